@@ -159,6 +159,126 @@ extern "C" {
 /* ---- end of attribute ids, values and status codes ---- */
 
 /* ---- public functions ---- */
+/* Every function returns a ViStatus: 0 success, negative an error, positive a
+ * warning. The error texts come from multimetr_error_message; the error the
+ * engine recorded for a session (or, with vi 0, for the caller) comes from
+ * multimetr_GetError. Text buffers are 256 bytes unless said otherwise. */
+
+/* Sessions. resourceName may be a VISA resource name or a logical name of the
+ * engine's configuration store; optionString is the IVI option string
+ * ("Simulate=1,RangeCheck=1,QueryInstrStatus=0,Cache=1"). On failure *newVi
+ * is VI_NULL and no session remains. multimetr_close always destroys the
+ * session. */
+ViStatus multimetr_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice,
+                        ViSession *newVi);
+ViStatus multimetr_InitWithOptions(ViRsrc resourceName, ViBoolean IDQuery,
+                                   ViBoolean resetDevice, ViConstString optionString,
+                                   ViSession *newVi);
+ViStatus multimetr_close(ViSession vi);
+
+/* Reset and utility. */
+ViStatus multimetr_reset(ViSession vi);
+ViStatus multimetr_ResetWithDefaults(ViSession vi);
+ViStatus multimetr_Disable(ViSession vi);
+ViStatus multimetr_self_test(ViSession vi, ViInt16 *testResult, ViChar testMessage[]);
+ViStatus multimetr_revision_query(ViSession vi, ViChar driverRev[], ViChar instrRev[]);
+ViStatus multimetr_error_query(ViSession vi, ViInt32 *errorCode, ViChar errorMessage[]);
+
+/* Errors. multimetr_GetError composes "Primary Error: ...", "Secondary Error:
+ * ..." and "Elaboration: ..." into description: bufferSize 0 writes nothing
+ * and returns the size the text needs (its NUL included); a smaller positive
+ * size gets the text cut to bufferSize - 1 characters and the needed size is
+ * returned; a size big enough gets the whole text and 0; a negative size
+ * gets the whole text (up to 1024 bytes) and 0. */
+ViStatus multimetr_error_message(ViSession vi, ViStatus errorCode, ViChar errorMessage[]);
+ViStatus multimetr_GetError(ViSession vi, ViStatus *errorCode, ViInt32 bufferSize,
+                            ViChar description[]);
+ViStatus multimetr_ClearError(ViSession vi);
+
+/* Attribute access: the engine's result is returned unchanged. */
+ViStatus multimetr_GetAttributeViInt32(ViSession vi, ViConstString channelName,
+                                       ViAttr attributeId, ViInt32 *attributeValue);
+ViStatus multimetr_GetAttributeViReal64(ViSession vi, ViConstString channelName,
+                                        ViAttr attributeId, ViReal64 *attributeValue);
+ViStatus multimetr_GetAttributeViString(ViSession vi, ViConstString channelName,
+                                        ViAttr attributeId, ViInt32 bufferSize,
+                                        ViChar attributeValue[]);
+ViStatus multimetr_GetAttributeViBoolean(ViSession vi, ViConstString channelName,
+                                         ViAttr attributeId, ViBoolean *attributeValue);
+ViStatus multimetr_GetAttributeViSession(ViSession vi, ViConstString channelName,
+                                         ViAttr attributeId, ViSession *attributeValue);
+ViStatus multimetr_SetAttributeViInt32(ViSession vi, ViConstString channelName,
+                                       ViAttr attributeId, ViInt32 attributeValue);
+ViStatus multimetr_SetAttributeViReal64(ViSession vi, ViConstString channelName,
+                                        ViAttr attributeId, ViReal64 attributeValue);
+ViStatus multimetr_SetAttributeViString(ViSession vi, ViConstString channelName,
+                                        ViAttr attributeId, ViConstString attributeValue);
+ViStatus multimetr_SetAttributeViBoolean(ViSession vi, ViConstString channelName,
+                                         ViAttr attributeId, ViBoolean attributeValue);
+ViStatus multimetr_SetAttributeViSession(ViSession vi, ViConstString channelName,
+                                         ViAttr attributeId, ViSession attributeValue);
+ViStatus multimetr_CheckAttributeViInt32(ViSession vi, ViConstString channelName,
+                                         ViAttr attributeId, ViInt32 attributeValue);
+ViStatus multimetr_CheckAttributeViReal64(ViSession vi, ViConstString channelName,
+                                          ViAttr attributeId, ViReal64 attributeValue);
+ViStatus multimetr_CheckAttributeViString(ViSession vi, ViConstString channelName,
+                                          ViAttr attributeId, ViConstString attributeValue);
+ViStatus multimetr_CheckAttributeViBoolean(ViSession vi, ViConstString channelName,
+                                           ViAttr attributeId, ViBoolean attributeValue);
+ViStatus multimetr_CheckAttributeViSession(ViSession vi, ViConstString channelName,
+                                           ViAttr attributeId, ViSession attributeValue);
+
+/* Engine pass-throughs. */
+ViStatus multimetr_InvalidateAllAttributes(ViSession vi);
+ViStatus multimetr_GetNextCoercionRecord(ViSession vi, ViInt32 bufferSize,
+                                         ViChar coercionRecord[]);
+ViStatus multimetr_GetNextInterchangeWarning(ViSession vi, ViInt32 bufferSize,
+                                             ViChar interchangeWarning[]);
+ViStatus multimetr_ResetInterchangeCheck(ViSession vi);
+ViStatus multimetr_ClearInterchangeWarnings(ViSession vi);
+ViStatus multimetr_LockSession(ViSession vi, ViBoolean *callerHasLock);
+ViStatus multimetr_UnlockSession(ViSession vi, ViBoolean *callerHasLock);
+ViStatus multimetr_WriteInstrData(ViSession vi, ViConstString writeBuffer);
+ViStatus multimetr_ReadInstrData(ViSession vi, ViInt32 numberBytesToRead, ViChar readBuffer[],
+                                 ViInt32 *numBytesRead);
+
+/* Configuration. */
+ViStatus multimetr_ConfigureMeasurement(ViSession vi, ViInt32 measFunction, ViReal64 range,
+                                        ViReal64 resolution);
+ViStatus multimetr_ConfigureTrigger(ViSession vi, ViInt32 triggerSource, ViReal64 triggerDelay);
+ViStatus multimetr_ConfigureMultiPoint(ViSession vi, ViInt32 triggerCount, ViInt32 sampleCount,
+                                       ViInt32 sampleTrigger, ViReal64 sampleInterval);
+ViStatus multimetr_ConfigureACBandwidth(ViSession vi, ViReal64 acMinFreq, ViReal64 acMaxFreq);
+ViStatus multimetr_ConfigureThermocouple(ViSession vi, ViInt32 thermocoupleType,
+                                         ViInt32 refJunctionType);
+ViStatus multimetr_ConfigureRTD(ViSession vi, ViReal64 rtdAlpha, ViReal64 rtdResistance);
+ViStatus multimetr_ConfigureFrequencyVoltageRange(ViSession vi, ViReal64 freqVoltageRange);
+ViStatus multimetr_ConfigureTransducerType(ViSession vi, ViInt32 transducerType);
+ViStatus multimetr_ConfigureFixedRefJunction(ViSession vi, ViReal64 fixedRefJunction);
+ViStatus multimetr_ConfigureThermistor(ViSession vi, ViReal64 thermistorResistance);
+ViStatus multimetr_ConfigureMeasCompleteDest(ViSession vi, ViInt32 measCompleteDest);
+ViStatus multimetr_ConfigureTriggerSlope(ViSession vi, ViInt32 triggerSlope);
+ViStatus multimetr_ConfigureAutoZeroMode(ViSession vi, ViInt32 autoZeroMode);
+ViStatus multimetr_ConfigurePowerLineFrequency(ViSession vi, ViReal64 powerLineFreq);
+ViStatus multimetr_GetAutoRangeValue(ViSession vi, ViReal64 *autoRangeValue);
+ViStatus multimetr_GetApertureTimeInfo(ViSession vi, ViReal64 *apertureTime,
+                                       ViInt32 *apertureTimeUnits);
+
+/* Measurement. maxTime in milliseconds. A read or fetch returns
+ * MULTIMETR_WARN_OVER_RANGE with the engine's not-a-number value (which
+ * multimetr_IsOverRange recognises) when the instrument reports over range,
+ * and MULTIMETR_ERROR_MAX_TIME_EXCEEDED when the instrument does not answer
+ * in time. */
+ViStatus multimetr_Read(ViSession vi, ViInt32 maxTime, ViReal64 *reading);
+ViStatus multimetr_Initiate(ViSession vi);
+ViStatus multimetr_Fetch(ViSession vi, ViInt32 maxTime, ViReal64 *reading);
+ViStatus multimetr_ReadMultiPoint(ViSession vi, ViInt32 maxTime, ViInt32 arraySize,
+                                  ViReal64 readingArray[], ViInt32 *actualPts);
+ViStatus multimetr_FetchMultiPoint(ViSession vi, ViInt32 maxTime, ViInt32 arraySize,
+                                   ViReal64 readingArray[], ViInt32 *actualPts);
+ViStatus multimetr_Abort(ViSession vi);
+ViStatus multimetr_SendSoftwareTrigger(ViSession vi);
+ViStatus multimetr_IsOverRange(ViSession vi, ViReal64 measurementValue, ViBoolean *isOverRange);
 /* ---- end of public functions ---- */
 
 #ifdef __cplusplus
