@@ -20,6 +20,7 @@ extern "C" {
 #define VI_WARN_QUEUE_OVERFLOW VI_STATUS(0x3FFF000C)
 #define VI_WARN_NULL_OBJECT VI_STATUS(0x3FFF0082)
 #define VI_WARN_NSUP_BUF VI_STATUS(0x3FFF0088)
+#define VI_SUCCESS_QUEUE_NEMPTY VI_STATUS(0x3FFF0080)
 
 /* Error codes */
 #define VI_ERROR_SYSTEM_ERROR VI_STATUS(0xBFFF0000)
@@ -33,6 +34,7 @@ extern "C" {
 #define VI_ERROR_ATTR_READONLY VI_STATUS(0xBFFF001F)
 #define VI_ERROR_INV_EVENT VI_STATUS(0xBFFF0026)
 #define VI_ERROR_INV_MECH VI_STATUS(0xBFFF0027)
+#define VI_ERROR_HNDLR_NINSTALLED VI_STATUS(0xBFFF0028)
 #define VI_ERROR_NENABLED VI_STATUS(0xBFFF002F)
 #define VI_ERROR_ALLOC VI_STATUS(0xBFFF003C)
 #define VI_ERROR_INV_MASK VI_STATUS(0xBFFF003D)
@@ -51,6 +53,11 @@ extern "C" {
 #define VI_ATTR_WR_BUF_SIZE ((ViAttr)0x3FFF002EUL)
 #define VI_ATTR_INTF_TYPE ((ViAttr)0x3FFF0171UL)
 #define VI_ATTR_INTF_NUM ((ViAttr)0x3FFF0176UL)
+#define VI_ATTR_MAX_QUEUE_LENGTH ((ViAttr)0x3FFF0005UL)
+#define VI_ATTR_EVENT_TYPE ((ViAttr)0x3FFF4010UL)
+
+/* Size of the buffer that receives VI_ATTR_RSRC_NAME. */
+#define VI_FIND_BUFLEN 256
 
 /* Interface types (VI_ATTR_INTF_TYPE) */
 #define VI_INTF_GPIB 1
@@ -64,6 +71,7 @@ extern "C" {
 /* Buffer operation modes */
 #define VI_FLUSH_ON_ACCESS 1
 #define VI_FLUSH_WHEN_FULL 2
+#define VI_FLUSH_DISABLE 3
 
 /* viSetBuf masks */
 #define VI_READ_BUF 1
@@ -80,6 +88,7 @@ extern "C" {
 /* Access modes */
 #define VI_NO_LOCK 0
 #define VI_EXCLUSIVE_LOCK 1
+#define VI_SHARED_LOCK 2
 #define VI_LOAD_CONFIG 4
 
 /* Events and mechanisms */
