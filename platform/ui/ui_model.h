@@ -1,0 +1,111 @@
+// The run time's model: every panel and control with its state, the callback
+// registry and the event-loop bookkeeping. The C calls of ui_runtime.h read and
+// change this model; ui_widgets.cpp builds the widgets from panel.uir, turns
+// user actions into model changes and callbacks, and brings the widgets up to
+// date from the model once per turn of the event loop.
+#ifndef UI_MODEL_H
+#define UI_MODEL_H
+
+#include "ui_runtime.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QEventLoop;
+
+namespace ui {
+
+enum class Kind { TextBox, Ring, List, CheckBox, NumericInt, NumericDouble, String, Button, Chart };
+
+struct Item {
+    std::string label;
+    int value;
+};
+
+struct Control {
+    int id = 0;
+    Kind kind = Kind::Button;
+    QPointer<QWidget> widget;
+    CtrlCallbackPtr callback = nullptr;
+    bool dirty = false; // the widget is behind the model
+
+    // check box, integer numeric
+    int intValue = 0;
+    int intMin = 0;
+    int intMax = 0;
+    // double numeric
+    double doubleValue = 0.0;
+    double doubleMin = 0.0;
+    double doubleMax = 0.0;
+    // string
+    std::string text;
+    bool editedSinceCommit = false;
+    // text box: lines[0, shownLines) are in the widget unless rebuild is set
+    std::vector<std::string> lines;
+    size_t shownLines = 0;
+    bool rebuild = false;
+    // ring, list box
+    std::vector<Item> items;
+    int current = -1;
+    bool itemsChanged = false;
+    // strip chart: the held values and the number of the first since clearing
+    std::vector<double> points;
+    long firstPoint = 0;
+};
+
+struct Panel {
+    int handle = 0;
+    int resourceId = 0;
+    QPointer<QWidget> window;
+    PanelCallbackPtr callback = nullptr;
+    std::map<int, Control> controls;
+};
+
+struct Runtime {
+    std::map<int, std::unique_ptr<Panel>> panels;
+    int nextHandle = 1;
+    std::map<std::string, PanelCallbackPtr> panelCallbacks;
+    std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
+    std::set<std::string> reportedNames;
+    bool flushPending = false;
+    bool flushing = false;
+    int callbackDepth = 0;
+    QEventLoop *loop = nullptr;
+};
+
+Runtime &runtime();
+bool initialised();
+
+Panel *findPanel(int handle);
+// Status of the look-up: 0, UIE_INVALID_PANEL or UIE_INVALID_CONTROL.
+int findControl(int panel, int control, Control **out);
+
+// Marks a control's widget as behind and asks for one update of all widgets
+// at the next turn of the event loop.
+void markDirty(Control &c);
+// Brings every widget that is behind up to date now.
+void flushWidgets();
+
+// Calls the panel's or control's callback, if one is bound.
+void dispatchPanel(int panel, int event);
+void dispatchControl(int panel, int control, int event);
+
+// Builds the panel's widgets and controls from a Designer file's bytes.
+int buildPanel(const QByteArray &ui, int resourceId, const QString &fileName, Panel &out);
+// Deletes the panel's window now, or at the next turn of the loop when a
+// callback is running.
+void destroyWindow(Panel &p);
+
+// The longest prefix of text that has at most maxBytes bytes and does not cut
+// a UTF-8 sequence.
+std::string cutUtf8(const std::string &text, size_t maxBytes);
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,522 @@
+// The widget side of the run time: builds a panel's widgets from a Designer
+// file with QUiLoader, reads each control's starting state into the model,
+// turns the user's actions into model changes and EVENT_COMMIT callbacks, and
+// brings the widgets up to date from the model in one pass per turn of the
+// event loop (text appended in one edit block, charts through one replace()).
+#include "ui_model.h"
+#include "strip_chart.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
+#include <QtGui/QTextCursor>
+#include <QtUiTools/QUiLoader>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ui {
+namespace {
+
+// Names of the dynamic properties that panel.uir sets.
+const char *const kPanelResource = "panelResource";
+const char *const kControlNumber = "controlNumber";
+const char *const kCallback = "callback";
+const char *const kItemValues = "itemValues";
+const char *const kPanelLeft = "panelLeft";
+const char *const kPanelTop = "panelTop";
+const char *const kPanelWidth = "panelWidth";
+const char *const kPanelHeight = "panelHeight";
+
+// Knows the strip chart, which QUiLoader cannot make by itself.
+class PanelLoader : public QUiLoader {
+  public:
+    PanelLoader() { clearPluginPaths(); }
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override {
+        if (className == QLatin1String("StripChart")) {
+            auto *w = new StripChart(parent);
+            w->setObjectName(name);
+            return w;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+// Turns a panel window's close and activation events into panel events. The
+// close itself is refused: a panel leaves the screen only through HidePanel.
+class PanelWindowFilter : public QObject {
+  public:
+    PanelWindowFilter(int handle, QObject *parent) : QObject(parent), handle_(handle) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::Close:
+            event->ignore();
+            dispatchPanel(handle_, EVENT_CLOSE);
+            return true;
+        case QEvent::WindowActivate:
+            dispatchPanel(handle_, EVENT_GOT_FOCUS);
+            break;
+        case QEvent::WindowDeactivate:
+            dispatchPanel(handle_, EVENT_LOST_FOCUS);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    int handle_;
+};
+
+void reportUnbound(const std::string &name, const QString &fileName, const char *why) {
+    Runtime &rt = runtime();
+    if (!rt.reportedNames.insert(name).second)
+        return;
+    std::fprintf(stderr, "ui_runtime: %s: callback %s %s; left unbound\n",
+                 fileName.toLocal8Bit().constData(), name.c_str(), why);
+}
+
+PanelCallbackPtr bindPanel(const QString &name, const QString &fileName) {
+    if (name.isEmpty())
+        return nullptr;
+    Runtime &rt = runtime();
+    const std::string n = name.toStdString();
+    auto it = rt.panelCallbacks.find(n);
+    if (it != rt.panelCallbacks.end() && it->second)
+        return it->second;
+    reportUnbound(n, fileName,
+                  rt.ctrlCallbacks.count(n) ? "is registered as a control callback, not a panel "
+                                              "callback"
+                                            : "has no registered function");
+    return nullptr;
+}
+
+CtrlCallbackPtr bindControl(const QString &name, const QString &fileName) {
+    if (name.isEmpty())
+        return nullptr;
+    Runtime &rt = runtime();
+    const std::string n = name.toStdString();
+    auto it = rt.ctrlCallbacks.find(n);
+    if (it != rt.ctrlCallbacks.end() && it->second)
+        return it->second;
+    reportUnbound(n, fileName,
+                  rt.panelCallbacks.count(n) ? "is registered as a panel callback, not a control "
+                                               "callback"
+                                             : "has no registered function");
+    return nullptr;
+}
+
+// Item values from the "itemValues" property ("1,2,4"); items without one
+// take their position.
+std::vector<Item> readItems(const QStringList &labels, const QVariant &values) {
+    const QStringList v = values.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::vector<Item> items;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        bool ok = false;
+        int value = i < v.size() ? v[i].trimmed().toInt(&ok) : 0;
+        if (!ok)
+            value = static_cast<int>(i);
+        items.push_back({labels[i].toStdString(), value});
+    }
+    return items;
+}
+
+// User actions: each handler finds its control anew, since a callback may
+// have discarded the panel meanwhile.
+Control *live(int panel, int control) {
+    Control *c = nullptr;
+    if (runtime().flushing || findControl(panel, control, &c) != 0)
+        return nullptr;
+    return c;
+}
+
+void connectControl(int panel, Control &c) {
+    const int id = c.id;
+    QWidget *w = c.widget;
+    switch (c.kind) {
+    case Kind::Button:
+        QObject::connect(static_cast<QPushButton *>(w), &QPushButton::clicked, w, [panel, id] {
+            if (live(panel, id))
+                dispatchControl(panel, id, EVENT_COMMIT);
+        });
+        break;
+    case Kind::CheckBox:
+        QObject::connect(static_cast<QCheckBox *>(w), &QCheckBox::clicked, w,
+                         [panel, id](bool checked) {
+                             if (Control *k = live(panel, id)) {
+                                 k->intValue = checked ? 1 : 0;
+                                 dispatchControl(panel, id, EVENT_COMMIT);
+                             }
+                         });
+        break;
+    case Kind::Ring:
+        QObject::connect(static_cast<QComboBox *>(w), &QComboBox::activated, w,
+                         [panel, id](int index) {
+                             Control *k = live(panel, id);
+                             if (k && index >= 0 && index < static_cast<int>(k->items.size())) {
+                                 k->current = index;
+                                 dispatchControl(panel, id, EVENT_COMMIT);
+                             }
+                         });
+        break;
+    case Kind::List:
+        QObject::connect(static_cast<QListWidget *>(w), &QListWidget::currentRowChanged, w,
+                         [panel, id](int row) {
+                             Control *k = live(panel, id);
+                             if (k && row >= 0 && row < static_cast<int>(k->items.size())) {
+                                 k->current = row;
+                                 dispatchControl(panel, id, EVENT_COMMIT);
+                             }
+                         });
+        break;
+    case Kind::NumericInt:
+        QObject::connect(static_cast<QSpinBox *>(w), &QSpinBox::valueChanged, w,
+                         [panel, id](int value) {
+                             if (Control *k = live(panel, id)) {
+                                 k->intValue = value;
+                                 dispatchControl(panel, id, EVENT_COMMIT);
+                             }
+                         });
+        break;
+    case Kind::NumericDouble:
+        QObject::connect(static_cast<QDoubleSpinBox *>(w), &QDoubleSpinBox::valueChanged, w,
+                         [panel, id](double value) {
+                             if (Control *k = live(panel, id)) {
+                                 k->doubleValue = value;
+                                 dispatchControl(panel, id, EVENT_COMMIT);
+                             }
+                         });
+        break;
+    case Kind::String: {
+        auto *edit = static_cast<QLineEdit *>(w);
+        QObject::connect(edit, &QLineEdit::textEdited, w, [panel, id](const QString &text) {
+            if (Control *k = live(panel, id)) {
+                k->text = cutUtf8(text.toStdString(), UI_MAX_STRING_LENGTH);
+                k->editedSinceCommit = true;
+            }
+        });
+        // Return commits; leaving the control commits an edit not yet committed.
+        QObject::connect(edit, &QLineEdit::returnPressed, w, [panel, id] {
+            if (Control *k = live(panel, id)) {
+                k->editedSinceCommit = false;
+                dispatchControl(panel, id, EVENT_COMMIT);
+            }
+        });
+        QObject::connect(edit, &QLineEdit::editingFinished, w, [panel, id] {
+            Control *k = live(panel, id);
+            if (k && k->editedSinceCommit) {
+                k->editedSinceCommit = false;
+                dispatchControl(panel, id, EVENT_COMMIT);
+            }
+        });
+        break;
+    }
+    case Kind::TextBox:
+    case Kind::Chart:
+        break;
+    }
+}
+
+// Reads a numbered widget's kind and starting state; false for a widget of a
+// kind that the run time does not know.
+bool readControl(QWidget *w, Control &c) {
+    if (auto *chart = dynamic_cast<StripChart *>(w)) {
+        (void)chart;
+        c.kind = Kind::Chart;
+    } else if (auto *text = dynamic_cast<QPlainTextEdit *>(w)) {
+        c.kind = Kind::TextBox;
+        text->setReadOnly(true);
+        text->setUndoRedoEnabled(false);
+        const QString start = text->toPlainText();
+        if (!start.isEmpty())
+            for (const QString &line : start.split(QLatin1Char('\n')))
+                c.lines.push_back(line.toStdString());
+        c.rebuild = true;
+    } else if (auto *ring = dynamic_cast<QComboBox *>(w)) {
+        c.kind = Kind::Ring;
+        QStringList labels;
+        for (int i = 0; i < ring->count(); ++i)
+            labels << ring->itemText(i);
+        c.items = readItems(labels, ring->property(kItemValues));
+        c.current = c.items.empty() ? -1 : std::max(0, ring->currentIndex());
+        c.itemsChanged = true;
+    } else if (auto *list = dynamic_cast<QListWidget *>(w)) {
+        c.kind = Kind::List;
+        QStringList labels;
+        for (int i = 0; i < list->count(); ++i)
+            labels << list->item(i)->text();
+        c.items = readItems(labels, list->property(kItemValues));
+        c.current = c.items.empty() ? -1 : std::max(0, list->currentRow());
+        c.itemsChanged = true;
+    } else if (auto *box = dynamic_cast<QCheckBox *>(w)) {
+        c.kind = Kind::CheckBox;
+        c.intValue = box->isChecked() ? 1 : 0;
+    } else if (auto *button = dynamic_cast<QPushButton *>(w)) {
+        (void)button;
+        c.kind = Kind::Button;
+    } else if (auto *real = dynamic_cast<QDoubleSpinBox *>(w)) {
+        c.kind = Kind::NumericDouble;
+        real->setKeyboardTracking(false);
+        c.doubleValue = real->value();
+        c.doubleMin = real->minimum();
+        c.doubleMax = real->maximum();
+    } else if (auto *integer = dynamic_cast<QSpinBox *>(w)) {
+        c.kind = Kind::NumericInt;
+        integer->setKeyboardTracking(false);
+        c.intValue = integer->value();
+        c.intMin = integer->minimum();
+        c.intMax = integer->maximum();
+    } else if (auto *edit = dynamic_cast<QLineEdit *>(w)) {
+        c.kind = Kind::String;
+        edit->setMaxLength(std::min(edit->maxLength(), UI_MAX_STRING_LENGTH));
+        c.text = cutUtf8(edit->text().toStdString(), UI_MAX_STRING_LENGTH);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString joinLines(const std::vector<std::string> &lines, size_t from) {
+    QString out;
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (i > from)
+            out += QLatin1Char('\n');
+        out += QString::fromStdString(lines[i]);
+    }
+    return out;
+}
+
+void updateTextBox(Control &c, QPlainTextEdit *edit) {
+    QScrollBar *bar = edit->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    if (c.rebuild) {
+        edit->setPlainText(joinLines(c.lines, 0));
+    } else if (c.shownLines < c.lines.size()) {
+        QString added = joinLines(c.lines, c.shownLines);
+        if (c.shownLines > 0)
+            added.prepend(QLatin1Char('\n'));
+        QTextCursor cursor(edit->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        cursor.insertText(added);
+        cursor.endEditBlock();
+    }
+    c.rebuild = false;
+    c.shownLines = c.lines.size();
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void updateWidget(Control &c) {
+    QWidget *w = c.widget;
+    if (!w)
+        return;
+    const QSignalBlocker blocker(w);
+    switch (c.kind) {
+    case Kind::TextBox:
+        updateTextBox(c, static_cast<QPlainTextEdit *>(w));
+        break;
+    case Kind::Ring: {
+        auto *ring = static_cast<QComboBox *>(w);
+        if (c.itemsChanged) {
+            ring->clear();
+            for (const Item &it : c.items)
+                ring->addItem(QString::fromStdString(it.label));
+        }
+        ring->setCurrentIndex(c.current);
+        break;
+    }
+    case Kind::List: {
+        auto *list = static_cast<QListWidget *>(w);
+        if (c.itemsChanged) {
+            list->clear();
+            for (const Item &it : c.items)
+                list->addItem(QString::fromStdString(it.label));
+        }
+        list->setCurrentRow(c.current);
+        break;
+    }
+    case Kind::CheckBox:
+        static_cast<QCheckBox *>(w)->setChecked(c.intValue != 0);
+        break;
+    case Kind::NumericInt:
+        static_cast<QSpinBox *>(w)->setValue(c.intValue);
+        break;
+    case Kind::NumericDouble:
+        static_cast<QDoubleSpinBox *>(w)->setValue(c.doubleValue);
+        break;
+    case Kind::String: {
+        auto *edit = static_cast<QLineEdit *>(w);
+        const QString text = QString::fromStdString(c.text);
+        if (edit->text() != text)
+            edit->setText(text);
+        break;
+    }
+    case Kind::Chart:
+        static_cast<StripChart *>(w)->showValues(c.points, c.firstPoint);
+        break;
+    case Kind::Button:
+        break;
+    }
+    c.itemsChanged = false;
+    c.dirty = false;
+}
+
+} // namespace
+
+void markDirty(Control &c) {
+    c.dirty = true;
+    Runtime &rt = runtime();
+    if (rt.flushPending || !initialised())
+        return;
+    rt.flushPending = true;
+    QMetaObject::invokeMethod(
+        qApp, [] { flushWidgets(); }, Qt::QueuedConnection);
+}
+
+void flushWidgets() {
+    Runtime &rt = runtime();
+    rt.flushPending = false;
+    if (rt.flushing)
+        return;
+    rt.flushing = true;
+    for (auto &entry : rt.panels)
+        for (auto &control : entry.second->controls)
+            if (control.second.dirty)
+                updateWidget(control.second);
+    rt.flushing = false;
+}
+
+void dispatchPanel(int panel, int event) {
+    Panel *p = findPanel(panel);
+    if (!p || !p->callback)
+        return;
+    PanelCallbackPtr fn = p->callback;
+    Runtime &rt = runtime();
+    ++rt.callbackDepth;
+    fn(panel, event, nullptr, 0, 0);
+    --rt.callbackDepth;
+}
+
+void dispatchControl(int panel, int control, int event) {
+    Control *c = nullptr;
+    if (findControl(panel, control, &c) != 0 || !c->callback)
+        return;
+    CtrlCallbackPtr fn = c->callback;
+    Runtime &rt = runtime();
+    ++rt.callbackDepth;
+    fn(panel, control, event, nullptr, 0, 0);
+    --rt.callbackDepth;
+}
+
+int buildPanel(const QByteArray &ui, int resourceId, const QString &fileName, Panel &out) {
+    QByteArray bytes(ui);
+    QBuffer device(&bytes);
+    if (!device.open(QIODevice::ReadOnly))
+        return UIE_BAD_FILE_FORMAT;
+    PanelLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&device));
+    if (!top) {
+        std::fprintf(stderr, "ui_runtime: %s: %s\n", fileName.toLocal8Bit().constData(),
+                     loader.errorString().toLocal8Bit().constData());
+        return UIE_BAD_FILE_FORMAT;
+    }
+
+    QWidget *page = nullptr;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        const QVariant r = w->property(kPanelResource);
+        if (r.isValid() && r.toInt() == resourceId) {
+            page = w;
+            break;
+        }
+    }
+    if (!page)
+        return UIE_PANEL_NOT_FOUND;
+
+    // Take the page out of its tab (or other parent) and make it a window.
+    QString title = page->windowTitle();
+    for (QWidget *p = page->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *tabs = dynamic_cast<QTabWidget *>(p)) {
+            const int index = tabs->indexOf(page);
+            if (index >= 0) {
+                if (title.isEmpty())
+                    title = tabs->tabText(index);
+                tabs->removeTab(index);
+            }
+            break;
+        }
+    }
+    page->setParent(nullptr, Qt::Window);
+    top.reset();
+    std::unique_ptr<QWidget> window(page);
+    window->setWindowTitle(title);
+
+    out.resourceId = resourceId;
+    out.callback = bindPanel(window->property(kCallback).toString(), fileName);
+
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QVariant number = w->property(kControlNumber);
+        if (!number.isValid())
+            continue;
+        Control c;
+        c.id = number.toInt();
+        c.widget = w;
+        if (!readControl(w, c)) {
+            std::fprintf(stderr, "ui_runtime: %s: control %d is a %s, which is no control kind\n",
+                         fileName.toLocal8Bit().constData(), c.id, w->metaObject()->className());
+            continue;
+        }
+        if (out.controls.count(c.id)) {
+            std::fprintf(stderr,
+                         "ui_runtime: %s: panel %d has control %d twice; the second is "
+                         "left out\n",
+                         fileName.toLocal8Bit().constData(), resourceId, c.id);
+            continue;
+        }
+        c.callback = bindControl(w->property(kCallback).toString(), fileName);
+        c.dirty = true;
+        out.controls.emplace(c.id, std::move(c));
+    }
+
+    const QSize hint = window->sizeHint();
+    const QVariant width = window->property(kPanelWidth);
+    const QVariant height = window->property(kPanelHeight);
+    window->resize(width.isValid() ? width.toInt() : hint.width(),
+                   height.isValid() ? height.toInt() : hint.height());
+    const QVariant left = window->property(kPanelLeft);
+    const QVariant topEdge = window->property(kPanelTop);
+    if (left.isValid() && topEdge.isValid())
+        window->move(left.toInt(), topEdge.toInt());
+
+    out.window = window.release();
+    for (auto &control : out.controls)
+        connectControl(out.handle, control.second);
+    out.window->installEventFilter(new PanelWindowFilter(out.handle, out.window));
+    return 0;
+}
+
+void destroyWindow(Panel &p) {
+    QWidget *w = p.window;
+    if (!w)
+        return;
+    w->hide();
+    if (runtime().callbackDepth > 0)
+        w->deleteLater();
+    else
+        delete w;
+}
+
+} // namespace ui
