@@ -194,7 +194,10 @@ int DisplayPanel(int panel) {
     flushWidgets();
     if (p->window) {
         p->window->show();
-        p->window->raise();
+        // Headless platforms have no stacking order (and say so on stderr).
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            p->window->raise();
     }
     return 0;
 }
