@@ -1,0 +1,168 @@
+// Scriptable stand-in for the simulated instrument's I/O functions (see
+// instrument_double.h). Declared by visa_custom.h, so that the driver's
+// sources compile against it unchanged.
+#include "instrument_double.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "visa.h"
+#include "visa_custom.h"
+
+namespace {
+
+struct DoubleState {
+    std::map<std::string, ScriptedAnswer> answers;
+    std::vector<std::string> writes;
+    std::vector<ViSession> opened;
+    std::string lastQuery;
+    ViStatus openStatus = 0;
+    ViSession openLeftover = VI_NULL;
+};
+
+DoubleState &state() {
+    static DoubleState s;
+    return s;
+}
+
+// The answer to a query text, or null when none is scripted.
+const ScriptedAnswer *answerFor(const std::string &query) {
+    auto it = state().answers.find(query);
+    return it == state().answers.end() ? nullptr : &it->second;
+}
+
+// Hands an answer back through the places that follow the read format.
+ViStatus deliver(const ScriptedAnswer *answer, const char *readFmt, va_list args) {
+    if (answer == nullptr)
+        return 0;
+    if (answer->status < 0)
+        return answer->status;
+    if (std::strcmp(readFmt, "%le") == 0) {
+        *va_arg(args, ViReal64 *) = answer->real;
+    } else if (std::strcmp(readFmt, "%hd") == 0) {
+        *va_arg(args, ViInt16 *) = (ViInt16)answer->integer;
+    } else if (std::strcmp(readFmt, "%ld") == 0) {
+        *va_arg(args, ViInt32 *) = answer->integer;
+    } else if (std::strcmp(readFmt, "%#s") == 0) {
+        ViInt32 *count = va_arg(args, ViInt32 *);
+        ViChar *buffer = va_arg(args, ViChar *);
+        size_t n = answer->text.size() < 511 ? answer->text.size() : 511;
+        std::memcpy(buffer, answer->text.data(), n);
+        buffer[n] = '\0';
+        *count = (ViInt32)(n + 1);
+    } else if (std::strncmp(readFmt, "%ld,", 4) == 0) {
+        // The error query: code, then the message (into 256 bytes).
+        *va_arg(args, ViInt32 *) = answer->integer;
+        ViChar *message = va_arg(args, ViChar *);
+        size_t n = answer->text.size() < 255 ? answer->text.size() : 255;
+        std::memcpy(message, answer->text.data(), n);
+        message[n] = '\0';
+    }
+    return answer->status;
+}
+
+} // namespace
+
+void double_reset() {
+    DoubleState &s = state();
+    s = DoubleState{};
+    ScriptedAnswer idn;
+    idn.text = "MULTIMETR";
+    s.answers["*IDN?"] = idn;
+    s.answers["*ESR?"] = ScriptedAnswer{};
+    ScriptedAnswer fetch;
+    fetch.real = 1.0;
+    s.answers["FETC?"] = fetch;
+    ScriptedAnswer range;
+    range.real = 10.0;
+    s.answers["RANGEQUERY?"] = range;
+}
+
+void double_answer(const std::string &query, const ScriptedAnswer &answer) {
+    state().answers[query] = answer;
+}
+
+void double_fail_open(ViStatus status, ViSession leftover) {
+    state().openStatus = status;
+    state().openLeftover = leftover;
+}
+
+const std::vector<std::string> &double_writes() {
+    return state().writes;
+}
+
+const std::vector<ViSession> &double_opened() {
+    return state().opened;
+}
+
+extern "C" {
+
+ViStatus viCustomOpen(ViSession rmSession, ViConstRsrc resourceName, ViAccessMode accessMode,
+                      ViUInt32 openTimeout, ViSession *io) {
+    DoubleState &s = state();
+    if (s.openStatus < 0) {
+        *io = s.openLeftover;
+        return s.openStatus;
+    }
+    ViStatus status = viOpen(rmSession, resourceName, accessMode, openTimeout, io);
+    if (status >= 0)
+        s.opened.push_back(*io);
+    return status;
+}
+
+ViStatus viCustomSetAttribute(ViSession io, ViAttr attrName, ViAttrState attrValue) {
+    return viSetAttribute(io, attrName, attrValue);
+}
+
+ViStatus viCustomSetBuf(ViSession io, ViUInt16 mask, ViUInt32 size) {
+    return viSetBuf(io, mask, size);
+}
+
+ViStatus viCustomPrintf(ViSession, ViConstString writeFmt, ...) {
+    state().writes.push_back(writeFmt);
+    state().lastQuery = writeFmt;
+    return 0;
+}
+
+ViStatus viCustomScanf(ViSession, ViConstString readFmt, ...) {
+    va_list args;
+    va_start(args, readFmt);
+    ViStatus status = deliver(answerFor(state().lastQuery), readFmt, args);
+    va_end(args);
+    return status;
+}
+
+ViStatus viCustomQueryf(ViSession, ViConstString writeFmt, ViConstString readFmt, ...) {
+    state().writes.push_back(writeFmt);
+    va_list args;
+    va_start(args, readFmt);
+    ViStatus status = deliver(answerFor(writeFmt), readFmt, args);
+    va_end(args);
+    return status;
+}
+
+ViStatus viCustomRead(ViSession, ViBuf buf, ViUInt32 count, ViUInt32 *retCount) {
+    const ScriptedAnswer *answer = answerFor(state().lastQuery);
+    if (state().lastQuery != "*IDN?" || answer == nullptr)
+        return 0;
+    if (answer->status < 0)
+        return answer->status;
+    size_t n = answer->text.size() < count ? answer->text.size() : count;
+    std::memcpy(buf, answer->text.data(), n);
+    if (retCount != VI_NULL)
+        *retCount = (ViUInt32)n;
+    return 0;
+}
+
+ViStatus viCustomWrite(ViSession, ViConstBuf buf, ViUInt32 count, ViUInt32 *) {
+    state().writes.push_back(std::string((const char *)buf, count));
+    return 0;
+}
+
+int viCustomRandom(void) {
+    return std::rand() & 0x7FFF;
+}
+
+} // extern "C"

@@ -1,0 +1,42 @@
+// A scriptable stand-in for the simulated instrument's I/O functions, linked
+// in place of visa_custom where a test needs answers that the simulated
+// instrument never gives: a time-out, the over-range answer 9.9e37, a wrong
+// identification, a failing open. Every write is recorded; every answer
+// comes from a table of scripted answers keyed by the query text.
+#ifndef INSTRUMENT_DOUBLE_H
+#define INSTRUMENT_DOUBLE_H
+
+#include <string>
+#include <vector>
+
+#include "vitypes.h"
+
+// What the double answers to one query (a text written with viCustomPrintf
+// and then read, or passed to viCustomQueryf). The read's format decides
+// which field is handed back: "%le" real, "%hd" and "%ld" integer, "%#s"
+// text (with its count), the error query's "%ld,..." integer and text.
+struct ScriptedAnswer {
+    ViStatus status = 0; // returned by the read; nothing is written when negative
+    double real = 0.0;
+    int integer = 0;
+    std::string text;
+};
+
+// Back to the defaults: opens succeed on VISA, "*IDN?" answers "MULTIMETR",
+// "*ESR?" 0, "FETC?" 1.0, "RANGEQUERY?" 10.0, other queries nothing.
+void double_reset();
+
+// Scripts the answer to a query text.
+void double_answer(const std::string &query, const ScriptedAnswer &answer);
+
+// Makes viCustomOpen fail with status, leaving leftover in *io (a handle
+// that is not the caller's to close); status 0 makes opens succeed again.
+void double_fail_open(ViStatus status, ViSession leftover);
+
+// Every command and query text written (formatted and raw), in order.
+const std::vector<std::string> &double_writes();
+
+// The VISA sessions that viCustomOpen opened, in order.
+const std::vector<ViSession> &double_opened();
+
+#endif

@@ -1,0 +1,131 @@
+// Attribute accessors, engine pass-throughs and the session lock.
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "driver_test_support.h"
+#include "visa_custom.h"
+
+using namespace drvtest;
+
+namespace {
+
+class Access : public DriverTest {
+  protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        viCustomRestoreInitialState();
+    }
+};
+
+TEST_F(Access, AccessorsReachTheAttributesAndTraceNothing) {
+    ViSession vi = open(kSimulate);
+    trace_sink_switches(1, 1, 1, 1);
+    trace_sink_clear();
+
+    EXPECT_EQ(multimetr_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE,
+                                            MULTIMETR_VAL_EXTERNAL),
+              VI_SUCCESS);
+    ViInt32 source = 0;
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, "", MULTIMETR_ATTR_TRIGGER_SOURCE, &source),
+              VI_SUCCESS);
+    EXPECT_EQ(source, MULTIMETR_VAL_EXTERNAL);
+    EXPECT_LT(multimetr_CheckAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, 999), 0);
+
+    EXPECT_EQ(multimetr_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, 0.25),
+              VI_SUCCESS);
+    ViReal64 delay = 0.0;
+    EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, &delay),
+              VI_SUCCESS);
+    EXPECT_EQ(delay, 0.25);
+    EXPECT_EQ(multimetr_CheckAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, 1.0),
+              VI_SUCCESS);
+
+    ViChar id[64] = {0};
+    EXPECT_EQ(multimetr_GetAttributeViString(vi, VI_NULL, MULTIMETR_ATTR_ID_QUERY_RESPONSE,
+                                             sizeof id, id),
+              VI_SUCCESS);
+    EXPECT_STREQ(id, "MULTIMETR");
+
+    ViBoolean simulate = VI_FALSE;
+    EXPECT_EQ(multimetr_GetAttributeViBoolean(vi, VI_NULL, MULTIMETR_ATTR_SIMULATE, &simulate),
+              VI_SUCCESS);
+    EXPECT_EQ(simulate, VI_TRUE);
+    EXPECT_EQ(multimetr_SetAttributeViBoolean(vi, VI_NULL, MULTIMETR_ATTR_RANGE_CHECK, VI_FALSE),
+              VI_SUCCESS);
+    EXPECT_EQ(multimetr_CheckAttributeViBoolean(vi, VI_NULL, MULTIMETR_ATTR_CACHE, VI_TRUE),
+              VI_SUCCESS);
+
+    EXPECT_EQ(multimetr_InvalidateAllAttributes(vi), VI_SUCCESS);
+    EXPECT_EQ(multimetr_ResetInterchangeCheck(vi), VI_SUCCESS);
+    EXPECT_EQ(multimetr_ClearInterchangeWarnings(vi), VI_SUCCESS);
+    EXPECT_TRUE(lines().empty());
+}
+
+// A small buffer goes to the engine with its size: the text is cut to it.
+TEST_F(Access, StringGetterPassesTheBufferSize) {
+    ViSession vi = open(kSimulate);
+    ViChar id[5];
+    std::memset(id, '#', sizeof id);
+    EXPECT_GE(multimetr_GetAttributeViString(vi, VI_NULL, MULTIMETR_ATTR_ID_QUERY_RESPONSE, 4, id),
+              0);
+    EXPECT_EQ(id[4], '#');
+}
+
+// A null value pointer is the engine's to refuse: no record of the driver.
+TEST_F(Access, NullValuePointersGoToTheEngine) {
+    ViSession vi = open(kSimulate);
+    Ivi_ClearErrorInfo(vi);
+    EXPECT_LT(multimetr_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, VI_NULL), 0);
+    EXPECT_LT(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, VI_NULL), 0);
+    EXPECT_LT(multimetr_GetAttributeViSession(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, VI_NULL), 0);
+    EXPECT_EQ(errorRecord(vi).elaboration.find("Null address for"), std::string::npos);
+}
+
+TEST_F(Access, CoercionRecordsPassThrough) {
+    ViSession vi = open("Simulate=1,RangeCheck=1,QueryInstrStatus=0,Cache=1,RecordCoercions=1");
+    ASSERT_EQ(multimetr_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 5.0), VI_SUCCESS);
+    ViChar record[256] = {0};
+    EXPECT_EQ(multimetr_GetNextCoercionRecord(vi, sizeof record, record), VI_SUCCESS);
+    EXPECT_GT(std::strlen(record), 0u);
+}
+
+// The caller's lock: the flag follows the engine's rule, and the driver's
+// own locking functions still work for its holder.
+TEST_F(Access, CallerHoldsTheLockAcrossDriverCalls) {
+    ViSession vi = open(kSimulate);
+    ViBoolean hasLock = VI_FALSE;
+    ASSERT_EQ(multimetr_LockSession(vi, &hasLock), VI_SUCCESS);
+    EXPECT_EQ(hasLock, VI_TRUE);
+    ViReal64 reading = -1.0;
+    EXPECT_EQ(multimetr_Read(vi, 10, &reading), VI_SUCCESS);
+    EXPECT_EQ(multimetr_ConfigureTrigger(vi, MULTIMETR_VAL_IMMEDIATE, 0.0), VI_SUCCESS);
+    EXPECT_EQ(multimetr_UnlockSession(vi, &hasLock), VI_SUCCESS);
+    EXPECT_EQ(hasLock, VI_FALSE);
+    // A second unlock with the flag cleared releases nothing.
+    EXPECT_GE(multimetr_UnlockSession(vi, &hasLock), 0);
+    EXPECT_EQ(multimetr_Read(vi, 10, &reading), VI_SUCCESS);
+}
+
+// While one thread holds the session, another thread's read waits for it.
+TEST_F(Access, ReadWaitsForAnotherHolderOfTheLock) {
+    ViSession vi = open(kSimulate);
+    ViBoolean hasLock = VI_FALSE;
+    ASSERT_EQ(multimetr_LockSession(vi, &hasLock), VI_SUCCESS);
+    std::atomic<bool> done{false};
+    ViStatus status = -1;
+    ViReal64 reading = -1.0;
+    std::thread reader([&] {
+        status = multimetr_Read(vi, 10, &reading);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());
+    EXPECT_EQ(multimetr_UnlockSession(vi, &hasLock), VI_SUCCESS);
+    reader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(status, VI_SUCCESS);
+    EXPECT_GE(reading, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// Measurement, trigger, multi-point and further configuration against the
+// simulated instrument: what reaches the instrument, what reads back, what is
+// refused and what is traced.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "driver_test_support.h"
+#include "visa_custom.h"
+
+using namespace drvtest;
+
+namespace {
+
+class Configure : public DriverTest {
+  protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        viCustomRestoreInitialState();
+    }
+};
+
+std::string fullF(const char *prefix, double value) {
+    std::vector<char> text(std::snprintf(nullptr, 0, "%s%f", prefix, value) + 1);
+    std::snprintf(text.data(), text.size(), "%s%f", prefix, value);
+    return text.data();
+}
+
+struct MeasurementCase {
+    const char *name;
+    ViInt32 function;
+    ViReal64 range;
+    ViReal64 resolution;
+    ViInt32 instrumentFunction; // MultFunct afterwards
+    ViReal64 instrumentRange;   // Range afterwards
+    bool resolutionSent;
+    ViReal64 rangeReadBack;
+};
+
+const MeasurementCase kMeasurementCases[] = {
+    {"DcVolts10", MULTIMETR_VAL_DC_VOLTS, 10.0, 0.001, 1, 10.0, true, 10.0},
+    {"AcVoltsCoercedUp", MULTIMETR_VAL_AC_VOLTS, 5.0, 0.001, 2, 10.0, true, 10.0},
+    {"Resistance1M", MULTIMETR_VAL_2_WIRE_RES, 1000000.0, 1.0, 5, 1000000.0, true, 1000000.0},
+    {"AutoRangeSkipsResolution", MULTIMETR_VAL_DC_CURRENT, MULTIMETR_VAL_AUTO_RANGE_ON, 0.001, 3,
+     1.0, false, MULTIMETR_VAL_AUTO_RANGE_ON},
+};
+
+class ConfigureMeasurement : public Configure,
+                             public ::testing::WithParamInterface<MeasurementCase> {};
+
+TEST_P(ConfigureMeasurement, ReachesTheInstrumentAndReadsBack) {
+    const MeasurementCase &c = GetParam();
+    ViSession vi = open(kInstrument);
+    const ViReal64 resolutionBefore = absRes;
+    trace_sink_switches(1, 0, 0, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ConfigureMeasurement(vi, c.function, c.range, c.resolution), VI_SUCCESS);
+    EXPECT_EQ(MultFunct, c.instrumentFunction);
+    EXPECT_DOUBLE_EQ(Range, c.instrumentRange);
+    if (c.resolutionSent)
+        EXPECT_NE(absRes, resolutionBefore);
+    else
+        EXPECT_EQ(absRes, resolutionBefore);
+
+    std::vector<std::string> expected = {
+        "locked season", "writes attribute :MULTIMETR_ATTR_FUNCTION to measFunction",
+        fullF("writes attribute :MULTIMETR_ATTR_RANGE to ", c.range)};
+    if (c.resolutionSent)
+        expected.push_back(
+            fullF("writes attribute :MULTIMETR_ATTR_RESOLUTION_ABSOLUTE to ", c.resolution));
+    expected.push_back("unlocked season");
+    EXPECT_EQ(lines(), expected);
+
+    ViInt32 function = 0;
+    ViReal64 range = 0.0;
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, &function),
+              VI_SUCCESS);
+    EXPECT_EQ(function, c.function);
+    EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, &range),
+              VI_SUCCESS);
+    EXPECT_DOUBLE_EQ(range, c.rangeReadBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigureMeasurement, ::testing::ValuesIn(kMeasurementCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Configure, RefusedResolutionDoesNotFailTheConfiguration) {
+    ViSession vi = open(kInstrument);
+    trace_sink_switches(0, 0, 0, 1);
+    trace_sink_clear();
+    // -2.0 (auto range off) lets the resolution through to the engine, which
+    // refuses a resolution above the range.
+    EXPECT_EQ(multimetr_ConfigureMeasurement(vi, MULTIMETR_VAL_DC_VOLTS,
+                                             MULTIMETR_VAL_AUTO_RANGE_OFF, 5000.0),
+              VI_SUCCESS);
+    EXPECT_EQ(lines().back(),
+              fullF("writes attribute :MULTIMETR_ATTR_RESOLUTION_ABSOLUTE to ", 5000.0));
+}
+
+TEST_F(Configure, RefusedFunctionStopsAtOnce) {
+    ViSession vi = open(kInstrument);
+    const ViReal64 rangeBefore = Range;
+    trace_sink_switches(1, 1, 1, 1);
+    trace_sink_clear();
+    EXPECT_LT(multimetr_ConfigureMeasurement(vi, 999, 10.0, 0.001), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"locked season", "unlocked season"}));
+    EXPECT_EQ(Range, rangeBefore);
+    ErrorRecord record = errorRecord(vi);
+    EXPECT_EQ(record.secondary, Ivi_ParamPositionError(2));
+    EXPECT_EQ(record.elaboration, "Measurement Function");
+}
+
+TEST_F(Configure, TriggerReachesTheInstrument) {
+    ViSession vi = open(kInstrument);
+    trace_sink_switches(1, 0, 0, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ConfigureTrigger(vi, MULTIMETR_VAL_EXTERNAL, 0.5), VI_SUCCESS);
+    EXPECT_EQ(TrigSource, 2);
+    EXPECT_EQ(TriggerDelay, 0.5);
+    EXPECT_EQ(
+        lines(),
+        (std::vector<std::string>{
+            "locked session", "writes attribute : MULTIMETR_ATTR_TRIGGER_SOURCE to 2",
+            "writes attribute : MULTIMETR_ATTR_TRIGGER_DELAY to 0.500000", "unlocked session"}));
+    ViInt32 source = 0;
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, &source),
+              VI_SUCCESS);
+    EXPECT_EQ(source, MULTIMETR_VAL_EXTERNAL);
+}
+
+// Range checking on, the engine refuses a delay beyond the table; off, it
+// takes any delay, and the trace line of a huge one is cut to tempstring.
+TEST_F(Configure, TriggerDelayWithRangeCheckingOnAndOff) {
+    ViSession checked = open(kInstrument);
+    EXPECT_LT(multimetr_ConfigureTrigger(checked, MULTIMETR_VAL_IMMEDIATE, 1e300), 0);
+    ErrorRecord record = errorRecord(checked);
+    EXPECT_EQ(record.secondary, Ivi_ParamPositionError(3));
+    EXPECT_EQ(record.elaboration, "Trigger Delay");
+
+    ViSession unchecked = open(kInstrumentNoRangeCheck);
+    trace_sink_switches(0, 0, 0, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ConfigureTrigger(unchecked, MULTIMETR_VAL_IMMEDIATE, 1e300), VI_SUCCESS);
+    EXPECT_EQ(TriggerDelay, 1e300);
+    std::string full = fullF("writes attribute : MULTIMETR_ATTR_TRIGGER_DELAY to ", 1e300);
+    ASSERT_GT(full.size(), 254u);
+    EXPECT_EQ(lines().back(), full.substr(0, 254));
+}
+
+// "%f" of 1e300 has over 300 digits: the line is cut to the buffer's 254
+// characters instead of running past tempstring.
+TEST_F(Configure, HugeResolutionLineIsCutToTheBuffer) {
+    ViSession vi = open(kSimulate);
+    trace_sink_switches(0, 0, 0, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ConfigureMeasurement(vi, MULTIMETR_VAL_DC_VOLTS,
+                                             MULTIMETR_VAL_AUTO_RANGE_OFF, 1e300),
+              VI_SUCCESS);
+    std::string full = fullF("writes attribute :MULTIMETR_ATTR_RESOLUTION_ABSOLUTE to ", 1e300);
+    EXPECT_EQ(lines().back(), full.substr(0, 254));
+    EXPECT_EQ(std::strlen(tempstring), 254u);
+}
+
+struct MultiPointCase {
+    const char *name;
+    ViInt32 sampleCount;
+    ViInt32 sampleTrigger;
+    bool triggerSent;
+    bool intervalSent;
+};
+
+const MultiPointCase kMultiPointCases[] = {
+    {"OneSample", 1, MULTIMETR_VAL_EXTERNAL, false, false},
+    {"NoSamples", 0, MULTIMETR_VAL_INTERVAL, false, false},
+    {"FiveExternal", 5, MULTIMETR_VAL_EXTERNAL, true, false},
+    {"FiveOnInterval", 5, MULTIMETR_VAL_INTERVAL, true, true},
+};
+
+class ConfigureMultiPoint : public Configure,
+                            public ::testing::WithParamInterface<MultiPointCase> {};
+
+TEST_P(ConfigureMultiPoint, WritesTriggerAndIntervalOnlyWhenTheyMatter) {
+    const MultiPointCase &c = GetParam();
+    // Without the cache every write reaches the instrument, even of a value
+    // the attribute already holds.
+    ViSession vi = open("Simulate=0,RangeCheck=1,QueryInstrStatus=1,Cache=0");
+    trace_sink_switches(0, 1, 0, 0);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ConfigureMultiPoint(vi, 7, c.sampleCount, c.sampleTrigger, 0.25),
+              VI_SUCCESS);
+    EXPECT_EQ(TriggerCount, 7);
+    EXPECT_EQ(SampleCount, c.sampleCount);
+    std::vector<std::string> all = lines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "viPrintf called"),
+              2 + (c.triggerSent ? 1 : 0) + (c.intervalSent ? 1 : 0));
+    EXPECT_EQ(SampleTrigger == MULTIMETR_VAL_EXTERNAL, c.triggerSent && c.sampleTrigger == 2);
+    EXPECT_EQ(SampleInterval == 0.25, c.intervalSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigureMultiPoint, ::testing::ValuesIn(kMultiPointCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Configure, RefusedIntervalNamesParameterFive) {
+    ViSession vi = open(kInstrument);
+    EXPECT_LT(multimetr_ConfigureMultiPoint(vi, 1, 5, MULTIMETR_VAL_INTERVAL, 99.0), 0);
+    ErrorRecord record = errorRecord(vi);
+    EXPECT_EQ(record.secondary, Ivi_ParamPositionError(5));
+    EXPECT_EQ(record.elaboration, "Sample Interval");
+}
+
+TEST_F(Configure, PairSettersReachTheInstrument) {
+    ViSession vi = open(kInstrument);
+    EXPECT_EQ(multimetr_ConfigureACBandwidth(vi, 50.0, 20000.0), VI_SUCCESS);
+    EXPECT_EQ(ACMinFreq, 50.0);
+    EXPECT_EQ(ACMaxFreq, 20000.0);
+    EXPECT_EQ(multimetr_ConfigureRTD(vi, 0.000391, 100.0), VI_SUCCESS);
+    EXPECT_EQ(RTDAlpha, 0.000391);
+    EXPECT_EQ(RTDRes, 100.0);
+    EXPECT_EQ(multimetr_ConfigureThermocouple(vi, 1, MULTIMETR_VAL_REF_JUNC_FIXED), VI_SUCCESS);
+    EXPECT_EQ(ThermocoupleReferenceJunctionType, 2);
+}
+
+// A refused value names its parameter; a first value written before a
+// refused second one stays written.
+TEST_F(Configure, PairSettersNameTheRefusedParameter) {
+    ViSession vi = open(kInstrument);
+    struct Row {
+        const char *name;
+        int position;
+        std::function<ViStatus()> call;
+    };
+    const Row rows[] = {
+        {"AC Min Frequency", 2, [&] { return multimetr_ConfigureACBandwidth(vi, 1.0, 1000.0); }},
+        {"AC Max Frequency", 3, [&] { return multimetr_ConfigureACBandwidth(vi, 30.0, 1e9); }},
+        {"Alpha", 2, [&] { return multimetr_ConfigureRTD(vi, 0.5, 100.0); }},
+        {"Resistance", 3, [&] { return multimetr_ConfigureRTD(vi, 0.000385, 1.0); }},
+        {"Thermocouple Type", 2, [&] { return multimetr_ConfigureThermocouple(vi, 99, 1); }},
+        {"Reference Junction Type", 3, [&] { return multimetr_ConfigureThermocouple(vi, 1, 99); }},
+    };
+    for (const Row &row : rows) {
+        Ivi_ClearErrorInfo(vi);
+        EXPECT_LT(row.call(), 0) << row.name;
+        ErrorRecord record = errorRecord(vi);
+        EXPECT_EQ(record.secondary, Ivi_ParamPositionError(row.position)) << row.name;
+        EXPECT_EQ(record.elaboration, row.name);
+    }
+    EXPECT_EQ(ACMinFreq, 30.0);
+    EXPECT_EQ(RTDAlpha, 0.000385);
+}
+
+TEST_F(Configure, SingleSettersReachTheInstrument) {
+    ViSession vi = open(kInstrument);
+    EXPECT_EQ(multimetr_ConfigureFrequencyVoltageRange(vi, 2.0), VI_SUCCESS);
+    EXPECT_EQ(FreqVoltRang, 2.0);
+    EXPECT_EQ(multimetr_ConfigureFixedRefJunction(vi, 30.0), VI_SUCCESS);
+    EXPECT_EQ(TempTcFixedRefJunc, 30.0);
+    EXPECT_EQ(multimetr_ConfigureThermistor(vi, 5000.0), VI_SUCCESS);
+    EXPECT_EQ(ThermRes, 5000.0);
+    EXPECT_EQ(multimetr_ConfigureMeasCompleteDest(vi, MULTIMETR_VAL_NONE), VI_SUCCESS);
+    EXPECT_EQ(MeasurementCompleteDestination, -1);
+    EXPECT_EQ(multimetr_ConfigureTriggerSlope(vi, MULTIMETR_VAL_POSITIVE), VI_SUCCESS);
+    EXPECT_EQ(TrigSlope, 0);
+    EXPECT_EQ(multimetr_ConfigureAutoZeroMode(vi, MULTIMETR_VAL_AUTO_ZERO_ON), VI_SUCCESS);
+    EXPECT_EQ(AutoZero, 1);
+    EXPECT_EQ(multimetr_ConfigurePowerLineFrequency(vi, 50.0), VI_SUCCESS);
+    EXPECT_EQ(PwlnFreq, 50.0);
+    EXPECT_LT(multimetr_ConfigureFrequencyVoltageRange(vi, 1e6), 0);
+}
+
+TEST_F(Configure, SimulatedSessionGivesTheDefaults) {
+    ViSession vi = open(kSimulate);
+    ViReal64 aperture = 0.0;
+    ViInt32 units = -1;
+    EXPECT_EQ(multimetr_GetApertureTimeInfo(vi, &aperture, &units), VI_SUCCESS);
+    EXPECT_EQ(aperture, 0.0167);
+    EXPECT_EQ(units, MULTIMETR_VAL_SECONDS);
+    ViReal64 autoRange = 0.0;
+    EXPECT_EQ(multimetr_GetAutoRangeValue(vi, &autoRange), VI_SUCCESS);
+    EXPECT_EQ(autoRange, 10.0);
+}
+
+TEST_F(Configure, ConfigureOnAFailedLockTracesOnlyTheUnlock) {
+    trace_sink_switches(1, 1, 1, 1);
+    EXPECT_LT(multimetr_ConfigureTrigger(424242, 1, 0.0), 0);
+    EXPECT_LT(multimetr_ConfigureMeasurement(424242, 1, 10.0, 0.001), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"unlocked session", "unlocked season"}));
+}
+
+} // namespace

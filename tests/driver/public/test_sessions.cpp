@@ -1,0 +1,347 @@
+// Opening and closing driver sessions, reset, and the utility functions,
+// against the simulated instrument.
+#include <cstring>
+#include <functional>
+
+#include "driver_test_support.h"
+#include "visa.h"
+#include "visa_custom.h"
+
+using namespace drvtest;
+
+namespace {
+
+const std::vector<std::string> kDescriptorLines = {
+    "reads attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR",
+    "writes attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR flags oldFlag & 0xfffb | 0x0010",
+    "writes attribute string : IVI_ATTR_IO_RESOURCE_DESCRIPTOR",
+};
+
+const std::vector<std::string> kIoLines = {
+    "reads attribute (type session) : IVI_ATTR_VISA_RM_SESSION",
+    "writes attribute (type session) : IVI_ATTR_IO_SESSION",
+    "writes attribute : VI_ATTR_TMO_VALUE to 5000",
+    "sets buffer : VI_READ_BUF | VI_WRITE_BUF to 4000",
+    "writes attribute : VI_ATTR_WR_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS",
+    "writes attribute : VI_ATTR_RD_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS",
+};
+
+const std::vector<std::string> kCloseLines = {
+    "locked session",
+    "reads attribute : IVI_ATTR_IO_SESSION",
+    "writes attribute : IVI_ATTR_IO_SESSION to VI_NULL",
+    "unlocked session",
+};
+
+// Number of trace lines that attribute creation writes.
+const int kCreationLines = 58;
+
+class Sessions : public DriverTest {
+  protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        viCustomRestoreInitialState();
+    }
+};
+
+std::vector<std::string> slice(const std::vector<std::string> &all, int from, int count) {
+    if (from < 0 || from + count > (int)all.size())
+        return {};
+    return std::vector<std::string>(all.begin() + from, all.begin() + from + count);
+}
+
+class OpenAndClose : public Sessions, public ::testing::WithParamInterface<bool> {};
+
+// With every switch on: the descriptor lines, attribute creation, the open
+// of the I/O session (not simulating), its set-up lines, the default setup,
+// the identification query and the status check, then the close lines.
+TEST_P(OpenAndClose, TracesEveryStepInOrder) {
+    const bool simulate = GetParam();
+    trace_sink_switches(1, 1, 1, 1);
+    ViSession vi = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions(resource(), VI_TRUE, VI_FALSE,
+                                        simulate ? kSimulate : kInstrument, &vi),
+              VI_SUCCESS);
+    ASSERT_NE(vi, (ViSession)VI_NULL);
+    std::vector<std::string> all = lines();
+
+    EXPECT_EQ(slice(all, 0, 3), kDescriptorLines);
+    int ioAt = 3 + kCreationLines;
+    if (!simulate) {
+        EXPECT_EQ(slice(all, ioAt, 1), std::vector<std::string>{"viOpen called"});
+        ioAt++;
+    } else {
+        EXPECT_FALSE(contains(all, "viOpen called"));
+    }
+    EXPECT_EQ(slice(all, ioAt, 6), kIoLines);
+    EXPECT_TRUE(inOrder(std::vector<std::string>(all.begin() + ioAt + 6, all.end()),
+                        simulate ? std::vector<std::string>{"calls Ivi_InvalidateAllAttributes"}
+                                 : std::vector<std::string>{"calls Ivi_InvalidateAllAttributes",
+                                                            "*CLS;*ESE 1;*SRE 32", "*ESR?", "*IDN?",
+                                                            ">>> MULTIMETR"}));
+    // The open takes no lock: no reset was asked for.
+    for (const auto &line : all)
+        EXPECT_EQ(line.find("lock"), std::string::npos) << line;
+
+    ViSession io = Ivi_IOSession(vi);
+    if (!simulate) {
+        ViUInt32 timeout = 0;
+        ASSERT_EQ(viGetAttribute(io, VI_ATTR_TMO_VALUE, &timeout), VI_SUCCESS);
+        EXPECT_EQ(timeout, 5000u);
+        ViUInt16 mode = 0;
+        ASSERT_EQ(viGetAttribute(io, VI_ATTR_WR_BUF_OPER_MODE, &mode), VI_SUCCESS);
+        EXPECT_EQ(mode, VI_FLUSH_ON_ACCESS);
+        ASSERT_EQ(viGetAttribute(io, VI_ATTR_RD_BUF_OPER_MODE, &mode), VI_SUCCESS);
+        EXPECT_EQ(mode, VI_FLUSH_ON_ACCESS);
+    } else {
+        EXPECT_EQ(io, (ViSession)VI_NULL);
+    }
+
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_close(vi), VI_SUCCESS);
+    EXPECT_EQ(lines(), kCloseLines);
+    ViInt32 function = 0;
+    EXPECT_LT(multimetr_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, &function), 0);
+    if (!simulate) {
+        ViUInt32 timeout = 0;
+        EXPECT_EQ(viGetAttribute(io, VI_ATTR_TMO_VALUE, &timeout), VI_ERROR_INV_OBJECT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatingOrNot, OpenAndClose, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Simulating" : "Instrument"; });
+
+TEST_F(Sessions, InitIsInitWithOptionsWithAnEmptyOptionString) {
+    trace_sink_switches(1, 1, 1, 1);
+    ViSession first = VI_NULL;
+    ASSERT_EQ(multimetr_init(resource(), VI_TRUE, VI_FALSE, &first), VI_SUCCESS);
+    std::vector<std::string> viaInit = lines();
+    trace_sink_clear();
+    ViSession second = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions(resource(), VI_TRUE, VI_FALSE, "", &second), VI_SUCCESS);
+    EXPECT_EQ(lines(), viaInit);
+    EXPECT_NE(first, second);
+    multimetr_close(first);
+    multimetr_close(second);
+}
+
+// The failures of an open: each returns its status, leaves VI_NULL in the
+// caller's handle and keeps no session.
+struct OpenFailure {
+    const char *name;
+    const char *resource;
+    const char *options;
+    ViInt16 esr;
+    bool expectIoLines;
+};
+
+const OpenFailure kOpenFailures[] = {
+    {"UnopenableResource", "NOSUCH7::1::INSTR", "Simulate=0", 0, false},
+    {"MalformedResource", "GPIB0::::INSTR", "Simulate=0", 0, false},
+    {"StatusCheckFails", "GPIB0::22::INSTR", "Simulate=0,QueryInstrStatus=1", 4, true},
+};
+
+class OpenFails : public Sessions, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFails, LeavesNoSessionBehind) {
+    const OpenFailure &row = GetParam();
+    ESRreturn = row.esr;
+    trace_sink_switches(1, 1, 1, 1);
+    ViSession vi = 12345;
+    ViStatus status =
+        multimetr_InitWithOptions((ViRsrc)row.resource, VI_TRUE, VI_FALSE, row.options, &vi);
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(vi, (ViSession)VI_NULL);
+    std::vector<std::string> all = lines();
+    EXPECT_TRUE(inOrder(all, kDescriptorLines));
+    EXPECT_EQ(contains(all, kIoLines[0]), row.expectIoLines);
+    if (row.esr != 0) {
+        EXPECT_EQ(status, kInstrumentStatus);
+    } else {
+        EXPECT_TRUE(contains(all, "viOpen called"));
+        EXPECT_TRUE(status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) << status;
+    }
+    EXPECT_EQ(Ivi_LiveSessionCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenFails, ::testing::ValuesIn(kOpenFailures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Sessions, NullHandlePointerIsRecordedOnVINull) {
+    struct Row {
+        bool viaInit;
+        ViStatus secondary;
+    };
+    for (Row row : {Row{true, VI_STATUS(0xBFFC0004)}, Row{false, VI_STATUS(0xBFFC0005)}}) {
+        Ivi_ClearErrorInfo(VI_NULL);
+        trace_sink_switches(1, 1, 1, 1);
+        trace_sink_clear();
+        ViStatus status =
+            row.viaInit ? multimetr_init(resource(), VI_TRUE, VI_TRUE, VI_NULL)
+                        : multimetr_InitWithOptions(resource(), VI_TRUE, VI_TRUE, "", VI_NULL);
+        EXPECT_EQ(status, kInvalidParameter);
+        ErrorRecord record = errorRecord(VI_NULL);
+        EXPECT_EQ(record.primary, kInvalidParameter);
+        EXPECT_EQ(record.secondary, row.secondary);
+        EXPECT_EQ(record.elaboration, "Null address for Instrument Handle");
+        EXPECT_TRUE(lines().empty());
+        EXPECT_EQ(Ivi_LiveSessionCount(), 0);
+    }
+}
+
+TEST_F(Sessions, CloseOfAnInvalidHandleReturnsTheLockStatus) {
+    trace_sink_switches(1, 0, 0, 1);
+    EXPECT_LT(multimetr_close(987654), 0);
+    EXPECT_EQ(lines(), std::vector<std::string>{"unlocked session"});
+}
+
+TEST_F(Sessions, ResetSendsRstAndTheDefaultSetup) {
+    ViSession vi = open(kInstrument);
+    trace_sink_switches(1, 0, 1, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_reset(vi), VI_SUCCESS);
+    std::vector<std::string> all = lines();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front(), "locks session");
+    EXPECT_EQ(all.back(), "unlocks session");
+    EXPECT_TRUE(inOrder(all, {"locks session", "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)",
+                              "calls Ivi_SetNeedToCheckStatus with parameter TRUE (attribute "
+                              "CHECK_STATUS_CALLBACK)",
+                              "*RST", "calls Ivi_InvalidateAllAttributes", "*CLS;*ESE 1;*SRE 32",
+                              "*ESR?", "unlocks session"}));
+}
+
+TEST_F(Sessions, ResetOnASimulatingSessionTalksToNoInstrument) {
+    ViSession vi = open(kSimulate);
+    trace_sink_switches(1, 1, 1, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_reset(vi), VI_SUCCESS);
+    std::vector<std::string> all = lines();
+    EXPECT_FALSE(contains(all, "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)"));
+    EXPECT_FALSE(contains(all, "viPrintf called"));
+    EXPECT_TRUE(contains(all, "calls Ivi_InvalidateAllAttributes"));
+}
+
+TEST_F(Sessions, ResetWithDefaultsLocksAgainInsideTheReset) {
+    ViSession vi = open(kSimulate);
+    trace_sink_switches(1, 0, 0, 0);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_ResetWithDefaults(vi), VI_SUCCESS);
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"locks session", "unlocks session", "unlocks session"}));
+}
+
+TEST_F(Sessions, ResetFailsOnABadEventStatus) {
+    ViSession vi = open(kInstrument);
+    ESRreturn = 4;
+    EXPECT_EQ(multimetr_reset(vi), kInstrumentStatus);
+}
+
+TEST_F(Sessions, OpenWithResetLocksOnceForTheReset) {
+    trace_sink_switches(1, 0, 0, 0);
+    open(kSimulate, VI_TRUE, VI_TRUE);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"locks session", "unlocks session"}));
+}
+
+/* ---- disable, self test, revision and error query ---- */
+
+TEST_F(Sessions, UtilitiesOnASimulatingSessionGiveFixedResults) {
+    ViSession vi = open(kSimulate);
+    trace_sink_switches(1, 1, 1, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_Disable(vi), VI_SUCCESS);
+    ViInt16 result = 7;
+    ViChar message[256] = "x";
+    EXPECT_EQ(multimetr_self_test(vi, &result, message), VI_SUCCESS);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(message, "No error.");
+    ViInt32 code = 7;
+    ViChar errorMessage[256] = "x";
+    EXPECT_EQ(multimetr_error_query(vi, &code, errorMessage), VI_SUCCESS);
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(errorMessage, "No error.");
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"locks session", "unlocks session", "locked season",
+                                        "unlocked season", "locked season", "unlocked season"}));
+}
+
+TEST_F(Sessions, UtilitiesOnAnInstrumentSession) {
+    ViSession vi = open(kInstrument);
+    trace_sink_switches(1, 0, 1, 1);
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_Disable(vi), VI_SUCCESS);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"locks session",
+                                                 "calls Ivi_SetNeedToCheckStatus(vi,VI_TRUE)",
+                                                 ":OPER:CH:ALL:OFF;", "unlocks session"}));
+    EXPECT_TRUE(Ivi_NeedToCheckStatus(vi));
+
+    ViInt16 result = 7;
+    ViChar message[256] = "x";
+    EXPECT_EQ(multimetr_self_test(vi, &result, message), VI_SUCCESS);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(message, "No error.");
+    EXPECT_FALSE(Ivi_NeedToCheckStatus(vi));
+
+    // The instrument answers only the code: the message is empty, not
+    // whatever the buffer held.
+    ViInt32 code = 7;
+    ViChar errorMessage[256] = "stale text";
+    trace_sink_clear();
+    EXPECT_EQ(multimetr_error_query(vi, &code, errorMessage), VI_SUCCESS);
+    EXPECT_EQ(code, 0);
+    EXPECT_STREQ(errorMessage, "");
+    EXPECT_TRUE(contains(lines(), ":SYST:ERR?"));
+    EXPECT_TRUE(Ivi_NeedToCheckStatus(vi));
+}
+
+TEST_F(Sessions, RevisionQueryGivesBothTexts) {
+    ViSession vi = open(kInstrument);
+    ViChar driverRev[256] = {0};
+    ViChar instrRev[256];
+    std::memset(instrRev, 'x', sizeof instrRev);
+    EXPECT_EQ(multimetr_revision_query(vi, driverRev, instrRev), VI_SUCCESS);
+    EXPECT_STREQ(driverRev, "Driver: multimetr 1.0, Compiler: CVI 9.01, Components: IVIEngine "
+                            "4.00, VISA-Spec 4.00");
+    EXPECT_LT(std::strlen(instrRev), sizeof instrRev);
+}
+
+// A null output pointer: the invalid-parameter status with the position and
+// the parameter's name, nothing sent, only the lock lines.
+TEST_F(Sessions, UtilityNullPointersAreRefused) {
+    ViSession vi = open(kInstrument);
+    ViInt16 result = 0;
+    ViChar text[256] = {0};
+    ViInt32 code = 0;
+    struct Row {
+        const char *elaboration;
+        int position;
+        std::function<ViStatus()> call;
+    };
+    const Row rows[] = {
+        {"Null address for Test Result", 2,
+         [&] { return multimetr_self_test(vi, VI_NULL, VI_NULL); }},
+        {"Null address for Test Message", 3,
+         [&] { return multimetr_self_test(vi, &result, VI_NULL); }},
+        {"Null address for Driver Revision", 2,
+         [&] { return multimetr_revision_query(vi, VI_NULL, text); }},
+        {"Null address for Instrument Revision", 3,
+         [&] { return multimetr_revision_query(vi, text, VI_NULL); }},
+        {"Null address for Error Code", 2,
+         [&] { return multimetr_error_query(vi, VI_NULL, text); }},
+        {"Null address for Error Message", 3,
+         [&] { return multimetr_error_query(vi, &code, VI_NULL); }},
+    };
+    for (const Row &row : rows) {
+        Ivi_ClearErrorInfo(vi);
+        trace_sink_switches(1, 1, 1, 1);
+        trace_sink_clear();
+        EXPECT_EQ(row.call(), kInvalidParameter) << row.elaboration;
+        ErrorRecord record = errorRecord(vi);
+        EXPECT_EQ(record.primary, kInvalidParameter);
+        EXPECT_EQ(record.secondary, Ivi_ParamPositionError(row.position));
+        EXPECT_EQ(record.elaboration, row.elaboration);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"locked season", "unlocked season"}));
+    }
+}
+
+} // namespace
