@@ -2,7 +2,10 @@
 // simulated instrument never gives (a time-out, over range, a wrong
 // identification, a failing open, an error-queue message).
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "driver_test_support.h"
 #include "instrument_double.h"
@@ -191,6 +194,64 @@ TEST_F(WithDouble, InstrumentReadOfTheRangeUsesTheRangeQuery) {
     EXPECT_EQ(multimetr_GetAutoRangeValue(vi, &autoRange), VI_SUCCESS);
     EXPECT_EQ(autoRange, 10.0);
     EXPECT_TRUE(contains(double_writes(), "RANGEQUERY?"));
+}
+
+// A logical name of the engine's configuration store, written for the test.
+class LogicalNames : public WithDouble {
+  protected:
+    void SetUp() override {
+        WithDouble::SetUp();
+        char pattern[] = "/tmp/drvp_store_XXXXXX";
+        int fd = mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        path_ = pattern;
+        FILE *file = fdopen(fd, "w");
+        std::fputs("# stores of the driver tests\n"
+                   "[GoodDmm]\n"
+                   "resource = GPIB0::9::INSTR\n"
+                   "options = Simulate=0,QueryInstrStatus=1\n"
+                   "setup = 1250005 = 0.5\n"
+                   "[BadSetupDmm]\n"
+                   "resource = GPIB0::9::INSTR\n"
+                   "options = Simulate=0,QueryInstrStatus=1\n"
+                   "setup = 999999 = 1\n",
+                   file);
+        std::fclose(file);
+        setenv("IVI_CONFIG_STORE", path_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("IVI_CONFIG_STORE");
+        std::remove(path_.c_str());
+        WithDouble::TearDown();
+    }
+    std::string path_;
+};
+
+TEST_F(LogicalNames, OpenTakesTheStoredResourceAndAppliesTheSetup) {
+    trace_sink_switches(0, 0, 0, 1);
+    ViSession vi = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions((ViRsrc) "GoodDmm", VI_TRUE, VI_FALSE, "", &vi),
+              VI_SUCCESS);
+    EXPECT_FALSE(contains(lines(), "reads attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR"));
+    ViReal64 delay = 0.0;
+    EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, &delay),
+              VI_SUCCESS);
+    EXPECT_EQ(delay, 0.5);
+    // The setup comes after the session initialisation's identification query.
+    EXPECT_TRUE(inOrder(double_writes(), {"*IDN?", ":TRIG:DEL %le;"}));
+    ASSERT_EQ(double_opened().size(), 1u);
+    EXPECT_TRUE(isOpen(double_opened()[0]));
+    EXPECT_EQ(multimetr_close(vi), VI_SUCCESS);
+    EXPECT_FALSE(isOpen(double_opened()[0]));
+}
+
+// A failing default setup gives the session up, and its I/O session with it.
+TEST_F(LogicalNames, FailingSetupClosesTheIoSession) {
+    ViSession vi = 99;
+    EXPECT_LT(multimetr_InitWithOptions((ViRsrc) "BadSetupDmm", VI_FALSE, VI_FALSE, "", &vi), 0);
+    EXPECT_EQ(vi, (ViSession)VI_NULL);
+    ASSERT_EQ(double_opened().size(), 1u);
+    EXPECT_FALSE(isOpen(double_opened()[0]));
 }
 
 } // namespace
