@@ -204,8 +204,11 @@ void connectControl(int panel, Control &c) {
         auto *edit = static_cast<QLineEdit *>(w);
         QObject::connect(edit, &QLineEdit::textEdited, w, [panel, id](const QString &text) {
             if (Control *k = live(panel, id)) {
-                k->text = cutUtf8(text.toStdString(), UI_MAX_STRING_LENGTH);
+                const std::string full = text.toStdString();
+                k->text = cutUtf8(full, UI_MAX_STRING_LENGTH);
                 k->editedSinceCommit = true;
+                if (k->text.size() != full.size())
+                    markDirty(*k); // show the text as cut to the byte limit
             }
         });
         // Return commits; leaving the control commits an edit not yet committed.

@@ -1,0 +1,575 @@
+// The user-interface run time's contracts: typed control values, text boxes,
+// list and ring items, callbacks only on user actions, the model answering
+// while the widgets catch up once per loop turn, unknown handles refused, the
+// 254-character string limit, the strip chart, panel files and start-up
+// without a display.
+#include "ui_runtime.h"
+#include "ui_runtime_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QChartView>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOptionButton>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kFile = "fixture.uir"; // copied next to the test program
+enum {
+    TEXT_BOX = 2,
+    RING = 3,
+    LIST = 4,
+    CHECK = 5,
+    REAL = 6,
+    INTEGER = 7,
+    STRING = 8,
+    BUTTON = 9,
+    CHART = 12
+};
+
+struct Call {
+    int panel;
+    int control;
+    int event;
+};
+std::vector<Call> calls;
+
+std::vector<Call> panelCalls;
+
+int CVICALLBACK recordPanel(int panel, int event, void *, int, int) {
+    panelCalls.push_back({panel, 0, event});
+    return 0;
+}
+int CVICALLBACK recordControl(int panel, int control, int event, void *, int, int) {
+    calls.push_back({panel, control, event});
+    return 0;
+}
+int CVICALLBACK discardOwnPanel(int panel, int control, int event, void *, int, int) {
+    calls.push_back({panel, control, event});
+    DiscardPanel(panel);
+    return 0;
+}
+
+void turn() {
+    QCoreApplication::processEvents();
+}
+
+class Ui : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterPanelCallback("FixturePanelCB", recordPanel);
+        for (const char *name :
+             {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB", "FixtureButtonCB"})
+            RegisterCtrlCallback(name, recordControl);
+        panel = LoadPanel(0, kFile, 1);
+        ASSERT_GT(panel, 0);
+        calls.clear();
+        panelCalls.clear();
+    }
+    void TearDown() override {
+        DiscardPanel(panel);
+        turn();
+    }
+    template <typename W> W *widget(int control) {
+        return dynamic_cast<W *>(UiControlWidget(panel, control));
+    }
+    int lines(int control = TEXT_BOX) {
+        int n = -1;
+        EXPECT_EQ(GetNumTextBoxLines(panel, control, &n), 0);
+        return n;
+    }
+    int intValue(int control) {
+        int v = -12345;
+        EXPECT_EQ(GetCtrlVal(panel, control, &v), 0);
+        return v;
+    }
+    std::string label(int control, int index) {
+        int length = -1;
+        EXPECT_EQ(GetLabelLengthFromIndex(panel, control, index, &length), 0);
+        std::string s(static_cast<size_t>(length) + 1, '\0');
+        EXPECT_EQ(GetLabelFromIndex(panel, control, index, s.data()), 0);
+        s.resize(static_cast<size_t>(length));
+        return s;
+    }
+    int panel = 0;
+};
+
+// The click that a user makes on a check box's indicator.
+void clickCheckBox(QCheckBox *box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+TEST_F(Ui, ValuesAreTypedByTheControl) {
+    // Starting values come from the file.
+    double real = 0;
+    EXPECT_EQ(GetCtrlVal(panel, REAL, &real), 0);
+    EXPECT_EQ(real, 1.5);
+    EXPECT_EQ(intValue(INTEGER), 5);
+    EXPECT_EQ(intValue(RING), 10);
+    EXPECT_EQ(intValue(CHECK), 0);
+
+    struct IntCase {
+        int control;
+        int set;
+        int status;
+        int get;
+    };
+    const IntCase cases[] = {
+        {CHECK, 7, 0, 1},    {CHECK, 0, 0, 0},
+        {CHECK, -1, 0, 1},   {INTEGER, 42, 0, 42},
+        {INTEGER, -5, 0, 0}, {INTEGER, 1000, 0, 100},
+        {RING, 30, 0, 30},   {RING, 99, UIE_VALUE_NOT_FOUND, 30},
+        {RING, 10, 0, 10},
+    };
+    for (const IntCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << c.control << " set " << c.set);
+        EXPECT_EQ(SetCtrlVal(panel, c.control, c.set), c.status);
+        EXPECT_EQ(intValue(c.control), c.get);
+    }
+
+    const double reals[][2] = {{2.25, 2.25}, {-3.125, -3.125}, {99.0, 10.0}, {-1e300, -10.0}};
+    for (const auto &r : reals) {
+        EXPECT_EQ(SetCtrlVal(panel, REAL, r[0]), 0);
+        EXPECT_EQ(GetCtrlVal(panel, REAL, &real), 0);
+        EXPECT_EQ(real, r[1]);
+    }
+    EXPECT_EQ(SetCtrlVal(panel, REAL, std::nan("")), UIE_INVALID_VALUE);
+    EXPECT_EQ(GetCtrlVal(panel, REAL, &real), 0);
+    EXPECT_EQ(real, -10.0);
+
+    char text[255];
+    EXPECT_EQ(GetCtrlVal(panel, STRING, text), 0);
+    EXPECT_STREQ(text, "start");
+    EXPECT_EQ(SetCtrlVal(panel, STRING, "GPIB0::22::INSTR"), 0);
+    EXPECT_EQ(GetCtrlVal(panel, STRING, text), 0);
+    EXPECT_STREQ(text, "GPIB0::22::INSTR");
+
+    // Controls without a value.
+    int v = 0;
+    EXPECT_EQ(GetCtrlVal(panel, TEXT_BOX, &v), UIE_WRONG_CONTROL_KIND);
+    EXPECT_EQ(GetCtrlVal(panel, BUTTON, &v), UIE_WRONG_CONTROL_KIND);
+    EXPECT_EQ(SetCtrlVal(panel, CHART, 1), UIE_WRONG_CONTROL_KIND);
+
+    // The widgets show the model after one turn of the loop.
+    turn();
+    EXPECT_TRUE(widget<QCheckBox>(CHECK)->isChecked());
+    EXPECT_EQ(widget<QComboBox>(RING)->currentText(), "ten");
+    EXPECT_EQ(widget<QLineEdit>(STRING)->text(), "GPIB0::22::INSTR");
+}
+
+TEST_F(Ui, SetCtrlValNeverCallsACallbackButUserActionsDo) {
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    EXPECT_EQ(SetCtrlVal(panel, CHECK, 1), 0);
+    EXPECT_EQ(SetCtrlVal(panel, RING, 20), 0);
+    EXPECT_EQ(SetCtrlVal(panel, STRING, "set"), 0);
+    turn();
+    EXPECT_TRUE(widget<QCheckBox>(CHECK)->isChecked());
+    EXPECT_TRUE(calls.empty());
+
+    // A click commits and the model follows the widget.
+    clickCheckBox(widget<QCheckBox>(CHECK));
+    EXPECT_EQ(intValue(CHECK), 0);
+    // Choosing the next ring item with the keyboard.
+    QTest::keyClick(widget<QComboBox>(RING), Qt::Key_Down);
+    EXPECT_EQ(intValue(RING), 30);
+    QTest::mouseClick(widget<QPushButton>(BUTTON), Qt::LeftButton);
+    QLineEdit *edit = widget<QLineEdit>(STRING);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "typed");
+    QTest::keyClick(edit, Qt::Key_Return);
+    char text[255];
+    EXPECT_EQ(GetCtrlVal(panel, STRING, text), 0);
+    EXPECT_STREQ(text, "typed");
+
+    const int expected[] = {CHECK, RING, BUTTON, STRING};
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].panel, panel);
+        EXPECT_EQ(calls[i].control, expected[i]);
+        EXPECT_EQ(calls[i].event, EVENT_COMMIT);
+    }
+}
+
+TEST_F(Ui, UnknownPanelOrControlIsRefusedAndChangesNothing) {
+    ASSERT_EQ(InsertTextBoxLine(panel, TEXT_BOX, -1, "kept"), 0);
+    const int badPanel = panel + 1000;
+    const int badControl = 99;
+    int i = 0;
+    double d[4] = {0};
+    char buffer[300] = {0};
+    using Call = std::function<int(int, int)>;
+    const Call callsOnControls[] = {
+        [&](int p, int c) { return GetCtrlVal(p, c, &i); },
+        [&](int p, int c) { return SetCtrlVal(p, c, 1); },
+        [&](int p, int c) { return InsertTextBoxLine(p, c, -1, "lost"); },
+        [&](int p, int c) { return DeleteTextBoxLine(p, c, 0); },
+        [&](int p, int c) { return GetNumTextBoxLines(p, c, &i); },
+        [&](int p, int c) { return GetTextBoxLine(p, c, 0, buffer); },
+        [&](int p, int c) { return GetTextBoxLineLength(p, c, 0, &i); },
+        [&](int p, int c) { return InsertListItem(p, c, -1, "lost", 1); },
+        [&](int p, int c) { return DeleteListItem(p, c, 0, -1); },
+        [&](int p, int c) { return ClearListCtrl(p, c); },
+        [&](int p, int c) { return GetNumListItems(p, c, &i); },
+        [&](int p, int c) { return GetIndexFromValue(p, c, &i, 10); },
+        [&](int p, int c) { return GetLabelFromIndex(p, c, 0, buffer); },
+        [&](int p, int c) { return PlotStripChart(p, c, d, 4, 0, 0, VAL_DOUBLE); },
+        [&](int p, int c) { return ClearStripChart(p, c); },
+        [&](int p, int c) { return GetStripChartValues(p, c, d, 4, &i); },
+    };
+    for (const Call &call : callsOnControls) {
+        EXPECT_EQ(call(badPanel, TEXT_BOX), UIE_INVALID_PANEL);
+        EXPECT_EQ(call(panel, badControl), UIE_INVALID_CONTROL);
+    }
+    EXPECT_EQ(DisplayPanel(badPanel), UIE_INVALID_PANEL);
+    EXPECT_EQ(HidePanel(badPanel), UIE_INVALID_PANEL);
+    EXPECT_EQ(DiscardPanel(badPanel), UIE_INVALID_PANEL);
+    EXPECT_EQ(DiscardPanel(0), UIE_INVALID_PANEL);
+
+    // A call for another kind of control.
+    EXPECT_EQ(InsertTextBoxLine(panel, RING, -1, "x"), UIE_WRONG_CONTROL_KIND);
+    EXPECT_EQ(InsertListItem(panel, TEXT_BOX, -1, "x", 1), UIE_WRONG_CONTROL_KIND);
+    EXPECT_EQ(PlotStripChart(panel, LIST, d, 1, 0, 0, VAL_DOUBLE), UIE_WRONG_CONTROL_KIND);
+
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(intValue(RING), 10);
+    int items = -1;
+    EXPECT_EQ(GetNumListItems(panel, RING, &items), 0);
+    EXPECT_EQ(items, 3);
+}
+
+TEST_F(Ui, TextBoxLinesLiveInTheModelAndReachTheWidgetInOneUpdate) {
+    auto *edit = widget<QPlainTextEdit>(TEXT_BOX);
+    turn();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, -1, "b"), 0);
+    EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, -1, ""), 0);
+    EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, 0, "a"), 0);
+    EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, 3, "d"), 0); // the count appends
+    EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, -2, "x"), UIE_INDEX_OUT_OF_RANGE);
+    const std::vector<std::string> expected = {"a", "b", "", "d"};
+    ASSERT_EQ(lines(), 4);
+    for (int i = 0; i < 4; ++i) {
+        int length = -1;
+        char line[8];
+        EXPECT_EQ(GetTextBoxLineLength(panel, TEXT_BOX, i, &length), 0);
+        EXPECT_EQ(GetTextBoxLine(panel, TEXT_BOX, i, line), 0);
+        EXPECT_EQ(length, static_cast<int>(expected[static_cast<size_t>(i)].size()));
+        EXPECT_EQ(line, expected[static_cast<size_t>(i)]);
+    }
+    EXPECT_TRUE(edit->toPlainText().isEmpty()); // not drawn yet
+    turn();
+    EXPECT_EQ(edit->toPlainText(), "a\nb\n\nd");
+
+    EXPECT_EQ(DeleteTextBoxLine(panel, TEXT_BOX, 4), UIE_INDEX_OUT_OF_RANGE);
+    EXPECT_EQ(DeleteTextBoxLine(panel, TEXT_BOX, 1), 0);
+    EXPECT_EQ(lines(), 3);
+    turn();
+    EXPECT_EQ(edit->toPlainText(), "a\n\nd");
+
+    // A burst of lines is counted at once and drawn in one update.
+    for (int i = 0; i < 20000; ++i)
+        InsertTextBoxLine(panel, TEXT_BOX, -1, "trace line");
+    EXPECT_EQ(lines(), 20003);
+    EXPECT_EQ(edit->document()->blockCount(), 3);
+    turn();
+    EXPECT_EQ(edit->document()->blockCount(), 20003);
+    EXPECT_EQ(edit->document()->lastBlock().text(), "trace line");
+    while (lines() > 0)
+        DeleteTextBoxLine(panel, TEXT_BOX, lines() - 1);
+    turn();
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
+}
+
+class Items : public Ui, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Items, InsertDeleteAndFindByValue) {
+    const int control = GetParam();
+    ASSERT_EQ(ClearListCtrl(panel, control), 0);
+    int v = 777;
+    EXPECT_EQ(GetCtrlVal(panel, control, &v), UIE_NO_CURRENT_ITEM);
+    EXPECT_EQ(v, 777);
+
+    EXPECT_EQ(InsertListItem(panel, control, 0, "Session 1", 0), 0);
+    EXPECT_EQ(intValue(control), 0); // the first item becomes current
+    EXPECT_EQ(InsertListItem(panel, control, -1, "Session 3", 2), 0);
+    EXPECT_EQ(InsertListItem(panel, control, 1, "Session 2", 1), 0);
+    EXPECT_EQ(InsertListItem(panel, control, 4, "beyond", 9), UIE_INDEX_OUT_OF_RANGE);
+    int count = 0;
+    EXPECT_EQ(GetNumListItems(panel, control, &count), 0);
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < 3; ++i) {
+        int index = -1;
+        EXPECT_EQ(GetIndexFromValue(panel, control, &index, i), 0);
+        EXPECT_EQ(index, i);
+        EXPECT_EQ(label(control, i), "Session " + std::to_string(i + 1));
+    }
+    int index = -1;
+    EXPECT_EQ(GetIndexFromValue(panel, control, &index, 5), UIE_VALUE_NOT_FOUND);
+
+    EXPECT_EQ(SetCtrlVal(panel, control, 2), 0);
+    EXPECT_EQ(InsertListItem(panel, control, 0, "Session 0", -1), 0);
+    EXPECT_EQ(intValue(control), 2); // the current item stays current
+    EXPECT_EQ(DeleteListItem(panel, control, 0, 1), 0);
+    EXPECT_EQ(DeleteListItem(panel, control, 1, 1), 0);
+    EXPECT_EQ(label(control, 1), "Session 3");
+    EXPECT_EQ(DeleteListItem(panel, control, 2, 1), UIE_INDEX_OUT_OF_RANGE);
+
+    turn();
+    QStringList shown;
+    if (auto *ring = widget<QComboBox>(control))
+        for (int i = 0; i < ring->count(); ++i)
+            shown << ring->itemText(i);
+    if (auto *list = widget<QListWidget>(control))
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+    EXPECT_EQ(shown, QStringList({"Session 1", "Session 3"}));
+
+    EXPECT_EQ(DeleteListItem(panel, control, 0, -1), 0);
+    EXPECT_EQ(GetNumListItems(panel, control, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(GetCtrlVal(panel, control, &v), UIE_NO_CURRENT_ITEM);
+    EXPECT_EQ(SetCtrlVal(panel, control, 0), UIE_VALUE_NOT_FOUND);
+    EXPECT_TRUE(calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RingAndList, Items, ::testing::Values(RING, LIST));
+
+TEST_F(Ui, StringControlHoldsAtMost254Characters) {
+    struct Guarded {
+        char text[255];
+        char guard[8];
+    };
+    auto read = [&] {
+        Guarded g;
+        std::memset(&g, 0x5A, sizeof g);
+        EXPECT_EQ(GetCtrlVal(panel, STRING, g.text), 0);
+        for (char c : g.guard)
+            EXPECT_EQ(c, 0x5A);
+        return std::string(g.text);
+    };
+    EXPECT_EQ(SetCtrlVal(panel, STRING, std::string(300, 'x').c_str()), 0);
+    EXPECT_EQ(read(), std::string(254, 'x'));
+
+    // Two-byte characters: cut at a character boundary, within 254 bytes.
+    std::string wide;
+    for (int i = 0; i < 200; ++i)
+        wide += "\xC3\xA9";
+    EXPECT_EQ(SetCtrlVal(panel, STRING, wide.c_str()), 0);
+    EXPECT_EQ(read(), wide.substr(0, 254));
+    std::string odd = "a" + wide;
+    EXPECT_EQ(SetCtrlVal(panel, STRING, odd.c_str()), 0);
+    EXPECT_EQ(read(), odd.substr(0, 253));
+
+    // The widget takes no more from the keyboard.
+    QLineEdit *edit = widget<QLineEdit>(STRING);
+    EXPECT_LE(edit->maxLength(), 254);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString(300, QLatin1Char('y')));
+    EXPECT_EQ(read(), std::string(254, 'y'));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < 200; ++i)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0xE9)),
+                            Qt::NoModifier);
+    EXPECT_EQ(read(), wide.substr(0, 254));
+    turn();
+    EXPECT_EQ(edit->text(), QString(127, QChar(0xE9)));
+}
+
+TEST_F(Ui, StripChartHoldsNotANumberAndTheLast10000Points) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double readings[] = {1.0, nan, 3.0};
+    EXPECT_EQ(PlotStripChart(panel, CHART, readings, 3, 0, 0, VAL_DOUBLE), 0);
+    double held[4] = {0};
+    int count = 0;
+    EXPECT_EQ(GetStripChartValues(panel, CHART, held, 4, &count), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(held[0], 1.0);
+    EXPECT_TRUE(std::isnan(held[1]));
+    EXPECT_EQ(held[2], 3.0);
+    turn();
+    auto *view = widget<QChartView>(CHART);
+    ASSERT_NE(view, nullptr);
+    auto *series = dynamic_cast<QLineSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->count(), 2); // the over-range reading is not drawn
+
+    // Every other value from the second on.
+    const double ten[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
+    EXPECT_EQ(PlotStripChart(panel, CHART, ten, 4, 1, 1, VAL_DOUBLE), 0);
+    EXPECT_EQ(GetStripChartValues(panel, CHART, held, 4, &count), 0);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(std::vector<double>(held, held + 4), std::vector<double>({1, 3, 5, 7}));
+    EXPECT_EQ(PlotStripChart(panel, CHART, ten, 1, 0, 0, 3), UIE_INVALID_DATA_TYPE);
+
+    std::vector<double> many(10005);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<double>(i);
+    EXPECT_EQ(PlotStripChart(panel, CHART, many.data(), 10005, 0, 0, VAL_DOUBLE), 0);
+    std::vector<double> out(UI_STRIP_CHART_POINTS);
+    EXPECT_EQ(GetStripChartValues(panel, CHART, out.data(), UI_STRIP_CHART_POINTS, &count), 0);
+    EXPECT_EQ(count, UI_STRIP_CHART_POINTS);
+    EXPECT_EQ(out.front(), 5.0);
+    EXPECT_EQ(out.back(), 10004.0);
+    turn();
+    EXPECT_EQ(series->count(), UI_STRIP_CHART_POINTS);
+    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
+    EXPECT_EQ(GetStripChartValues(panel, CHART, nullptr, 0, &count), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Ui, ClosingAWindowSendsCloseAndLeavesThePanelShown) {
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    QWidget *window = UiPanelWindow(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Every kind");
+    panelCalls.clear();
+    window->close();
+    ASSERT_EQ(panelCalls.size(), 1u);
+    EXPECT_EQ(panelCalls[0].panel, panel);
+    EXPECT_EQ(panelCalls[0].event, EVENT_CLOSE);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(HidePanel(panel), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Ui, CallbackMayDiscardItsOwnPanel) {
+    RegisterCtrlCallback("FixtureButtonCB", discardOwnPanel);
+    const int own = LoadPanel(0, kFile, 1);
+    ASSERT_GT(own, 0);
+    ASSERT_EQ(DisplayPanel(own), 0);
+    QPointer<QWidget> window = UiPanelWindow(own);
+    QTest::mouseClick(dynamic_cast<QPushButton *>(UiControlWidget(own, BUTTON)), Qt::LeftButton);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(GetNumTextBoxLines(own, TEXT_BOX, nullptr), UIE_INVALID_PANEL);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(Ui, EachLoadBuildsAFreshCopy) {
+    const int copy = LoadPanel(0, kFile, 1);
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, panel);
+    EXPECT_NE(UiPanelWindow(copy), UiPanelWindow(panel));
+    EXPECT_EQ(SetCtrlVal(copy, CHECK, 1), 0);
+    EXPECT_EQ(intValue(CHECK), 0);
+    EXPECT_EQ(DiscardPanel(copy), 0);
+    EXPECT_EQ(DiscardPanel(copy), UIE_INVALID_PANEL);
+    EXPECT_EQ(UiPanelWindow(copy), nullptr);
+}
+
+TEST(UiLoad, BadFilesAndResourceNumbersAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string broken = dir.filePath("broken.uir").toStdString();
+    FILE *f = std::fopen(broken.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<ui version=\"4.0\"><widget class=\"QWidget\"", f);
+    std::fclose(f);
+    const std::string missing = dir.filePath("missing.uir").toStdString();
+
+    EXPECT_EQ(LoadPanel(0, missing.c_str(), 1), UIE_FILE_NOT_FOUND);
+    EXPECT_EQ(LoadPanel(0, broken.c_str(), 1), UIE_BAD_FILE_FORMAT);
+    EXPECT_EQ(LoadPanel(0, kFile, 77), UIE_PANEL_NOT_FOUND);
+    EXPECT_EQ(LoadPanel(5, kFile, 1), UIE_INVALID_PARENT);
+    EXPECT_EQ(LoadPanel(0, nullptr, 1), UIE_NULL_ARGUMENT);
+}
+
+TEST(UiLoad, AnUnboundCallbackNameIsReportedOnce) {
+    RegisterPanelCallback("FixturePanelCB", recordPanel);
+    testing::internal::CaptureStderr();
+    const int a = LoadPanel(0, kFile, 2);
+    const int b = LoadPanel(0, kFile, 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    size_t n = 0;
+    for (size_t at = err.find("OnlyHereCB"); at != std::string::npos;
+         at = err.find("OnlyHereCB", at + 1))
+        ++n;
+    EXPECT_EQ(n, 1u) << err;
+    // A panel callback's name bound to a button is not taken either.
+    EXPECT_NE(err.find("FixturePanelCB"), std::string::npos) << err;
+    int v = 0;
+    EXPECT_EQ(GetCtrlVal(a, 2, &v), 0);
+    EXPECT_EQ(v, 1); // checked in the file
+    calls.clear();
+    ASSERT_EQ(DisplayPanel(a), 0);
+    QTest::mouseClick(dynamic_cast<QPushButton *>(UiControlWidget(a, 3)), Qt::LeftButton);
+    EXPECT_TRUE(calls.empty());
+    DiscardPanel(a);
+    DiscardPanel(b);
+}
+
+TEST(UiLoop, QuitUserInterfaceEndsRunUserInterfaceWithItsCode) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [] { QuitUserInterface(7); });
+    timer.start(0);
+    EXPECT_EQ(RunUserInterface(), 7);
+    EXPECT_EQ(QuitUserInterface(0), 0); // no loop: nothing happens
+}
+
+TEST(UiStart, WithoutADisplayInitCVIRTEExGivesZero) {
+    struct Case {
+        const char *platform; // QT_QPA_PLATFORM, nullptr for unset
+        const char *display;  // DISPLAY, nullptr for unset
+        int started;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 0},         {"xcb", nullptr, 0},
+        {nullptr, ":987", 0},          {"no-such-platform", nullptr, 0},
+        {"eglfs", nullptr, 0},         {"offscreen", nullptr, 1},
+        {"xcb;offscreen", nullptr, 1}, {"offscreen:fontengine=freetype", nullptr, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "QT_QPA_PLATFORM=" << (c.platform ? c.platform : "")
+                                        << " DISPLAY=" << (c.display ? c.display : ""));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        if (c.platform)
+            env.insert("QT_QPA_PLATFORM", c.platform);
+        if (c.display)
+            env.insert("DISPLAY", c.display);
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(QCoreApplication::applicationFilePath(), {"--init-probe"});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().data();
+        EXPECT_EQ(probe.exitCode(), c.started);
+    }
+}
+
+} // namespace
+
+extern "C" int ui_header_compiles_as_c(void);
+TEST(UiHeader, CompilesAsC) {
+    EXPECT_EQ(ui_header_compiles_as_c(), 1);
+}
