@@ -69,7 +69,8 @@
  * - Channel (repeated-capability) names are handed to the callbacks as given
  *   and are otherwise ignored: VI_NULL and "" alike.
  * - The engine records error information only where a routine says so (the
- *   option string, the resource name, the default setup). Attribute and
+ *   option string, the resource name, the default setup, a file that cannot
+ *   be opened). Attribute and
  *   range-table routines return their status without a record, so that the
  *   record a driver makes with its parameter position is the one that stands.
  * - A null pointer where a routine writes a result is refused with

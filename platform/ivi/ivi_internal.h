@@ -1,0 +1,226 @@
+// Inner records of the IVI engine stand-in, shared by its source files: the
+// session with its lock, attributes and records, the session table and the
+// per-call frame that finds a session and holds its lock. Not part of the
+// engine's interface.
+#ifndef IVI_INTERNAL_H
+#define IVI_INTERNAL_H
+
+#include "ivi_engine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace ivi {
+
+enum class Type { Int32, Real64, String, Boolean, Session, Addr };
+
+// Attributes whose value lives elsewhere than in the attribute itself.
+enum class Special { None, PrimaryError, SecondaryError, Elaboration };
+
+// Any callback, kept as a generic function pointer and cast back to its type.
+using AnyFn = void (*)();
+
+template <typename F> AnyFn toAny(F f) {
+    return reinterpret_cast<AnyFn>(f);
+}
+template <typename F> F fromAny(AnyFn f) {
+    return reinterpret_cast<F>(f);
+}
+
+struct Attribute {
+    ViAttr id = 0;
+    std::string name;
+    Type type = Type::Int32;
+    ViInt32 flags = 0;
+    Special special = Special::None;
+    bool addedByDriver = false;
+
+    ViInt32 i32 = 0;
+    ViReal64 r64 = 0.0;
+    std::string str;
+    ViBoolean b = VI_FALSE;
+    ViSession ses = VI_NULL;
+    ViAddr addr = nullptr;
+
+    bool valid = false;     // the cached value may be returned
+    bool setByUser = false; // set without IVI_VAL_DONT_MARK_AS_SET_BY_USER
+    bool warned = false;    // an interchange warning was given for it
+
+    AnyFn read = nullptr;
+    AnyFn write = nullptr;
+    AnyFn check = nullptr;
+    AnyFn coerce = nullptr;
+    RangeTableCallbackPtr rangeTableCallback = nullptr;
+    IviRangeTablePtr table = nullptr;
+    ViInt32 comparePrecision = 0;
+    std::vector<ViAttr> invalidates;
+};
+
+struct ErrorRecord {
+    ViStatus primary = VI_SUCCESS;
+    ViStatus secondary = VI_SUCCESS;
+    std::string elaboration;
+};
+
+// A table made by Ivi_RangeTableNew: the public record first, so that the
+// record's address is the object's.
+struct OwnedTable {
+    OwnedTable() = default;
+    OwnedTable(const OwnedTable &) = delete;
+    OwnedTable &operator=(const OwnedTable &) = delete;
+    ~OwnedTable(); // leaves the registry of run-time tables
+    IviRangeTable pub{};
+    ViSession owner = VI_NULL;
+    std::vector<IviRangeTableEntry> entries; // room + 1: a last end entry that stays
+    std::vector<std::string> words;          // the copied command strings
+};
+
+// A "setup" line of a logical name: attribute name or id, and value text.
+struct SetupLine {
+    std::string attribute;
+    std::string value;
+    int line = 0;
+};
+
+// Re-entrant lock: held by one thread at a time, any number of times.
+class SessionLock {
+  public:
+    void lock();
+    void unlock();
+    void release(int holds); // drops holds of the calling thread (dispose)
+    bool heldByMe();
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::thread::id owner_;
+    int count_ = 0;
+    int waiters_ = 0;
+};
+
+// A string handed over by Ivi_SetValInStringCallback while the read or
+// coerce callback of the attribute runs.
+struct PendingText {
+    ViAttr id = 0;
+    bool set = false;
+    std::string value;
+};
+
+struct Session {
+    ViSession handle = VI_NULL;
+    SessionLock lock;
+    std::atomic<bool> disposedFlag{false}; // quick test before the lock
+
+    // Everything below is guarded by lock.
+    bool disposed = false;
+    int apiHolds = 0; // holds taken by Ivi_LockSession
+    int frames = 0;   // engine routines running on the session
+    std::unordered_map<ViAttr, Attribute> attrs;
+    ErrorRecord error;
+    bool needToCheckStatus = false;
+    std::deque<std::string> coercions;
+    std::deque<std::string> interchange;
+    std::vector<std::unique_ptr<OwnedTable>> tables;
+    std::vector<PendingText> pending;
+    std::vector<SetupLine> setup;
+    std::string logicalName;
+
+    Attribute *simulate = nullptr;
+    Attribute *rangeCheck = nullptr;
+    Attribute *queryStatus = nullptr;
+    Attribute *cache = nullptr;
+    Attribute *recordCoercions = nullptr;
+    Attribute *interchangeCheck = nullptr;
+    Attribute *ioSession = nullptr;
+    Attribute *rmSession = nullptr;
+    Attribute *checkStatusCallback = nullptr;
+
+    void clearContents();
+};
+
+// Finds a live session and holds its lock for the length of one engine
+// routine. status() is IVI_ERROR_INVALID_SESSION_HANDLE when there is none.
+class Frame {
+  public:
+    explicit Frame(ViSession vi);
+    ~Frame();
+    Frame(const Frame &) = delete;
+    Frame &operator=(const Frame &) = delete;
+    ViStatus status() const { return status_; }
+    Session &s() { return *s_; }
+
+  private:
+    std::shared_ptr<Session> s_;
+    ViStatus status_ = IVI_ERROR_INVALID_SESSION_HANDLE;
+};
+
+// The live session of a handle, or null.
+std::shared_ptr<Session> findSession(ViSession vi);
+
+// The error record of the calling thread (VI_NULL).
+ErrorRecord &threadError();
+// Sets a record under the overwrite rule.
+void recordError(ErrorRecord &rec, bool overwrite, ViStatus primary, ViStatus secondary,
+                 const char *elaboration);
+// Records on the calling thread's record, or on a live session.
+void recordOn(ViSession vi, ViStatus primary, const char *elaboration);
+
+// Writes text under the IVI buffer rule; the result is the routine's status.
+ViStatus copyOut(const std::string &text, ViInt32 bufSize, ViChar *buf);
+
+// Appends to a bounded list of records (coercions, interchange warnings).
+void appendRecord(std::deque<std::string> &list, std::string text);
+
+// Text of a real value for records: shortest form that reads back the same.
+std::string realText(ViReal64 value);
+
+// Cuts a text to IVI_MAX_MESSAGE_LEN characters.
+std::string cutMessage(const char *text);
+
+// Range-table helpers shared with the attribute code.
+ViInt32 toInt32(ViReal64 value);
+// Index of the first row that holds value (shared-bound rule), or -1.
+ViInt32 rowForValue(IviRangeTablePtr table, ViReal64 value);
+ViInt32 rowCount(IviRangeTablePtr table);
+
+bool equalText(const std::string &a, const std::string &b); // case-insensitive
+std::string trim(const std::string &text);
+
+// Session creation from the option string and the configuration store.
+struct Options {
+    bool simulate = false;
+    bool rangeCheck = true;
+    bool queryInstrStatus = false;
+    bool cache = true;
+    bool recordCoercions = false;
+    bool interchangeCheck = false;
+    std::string driverSetup;
+    std::string logicalName;
+};
+ViStatus parseOptions(const char *text, Options &out, std::string &elaboration);
+
+struct StoreEntry {
+    std::string name;
+    std::string resource;
+    std::string options;
+    bool hasResource = false;
+    bool hasOptions = false;
+    std::vector<SetupLine> setup;
+};
+// Reads the configuration store; an absent file is an empty store.
+ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration);
+std::string storePath();
+
+// Adds the inherent attributes of a new session.
+void addInherentAttributes(Session &s, const char *prefix, const Options &options);
+
+} // namespace ivi
+
+#endif // IVI_INTERNAL_H

@@ -1,0 +1,311 @@
+// Range tables of the IVI engine stand-in: tables made at run time for a
+// session, and the lookups by value, text and index. A lookup by value takes
+// the first row in table order that holds the value (bounds included).
+#include "ivi_internal.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ivi {
+
+namespace {
+
+bool isEnd(const IviRangeTableEntry &e) {
+    return e.cmdString == IVI_RANGE_TABLE_END_STRING;
+}
+
+bool holds(IviRangeTablePtr table, const IviRangeTableEntry &e, ViReal64 value) {
+    if (table->type == IVI_VAL_DISCRETE)
+        return value == e.discreteOrMin;
+    return e.discreteOrMin <= value && value <= e.max;
+}
+
+bool validType(ViInt32 type) {
+    return type == IVI_VAL_DISCRETE || type == IVI_VAL_RANGED || type == IVI_VAL_COERCED;
+}
+
+// The run-time tables of every session, so that an entry setter (which gets
+// no session) can tell a table of its own from any other pointer.
+struct OwnedTables {
+    std::mutex mutex;
+    std::unordered_map<const IviRangeTable *, OwnedTable *> tables;
+};
+OwnedTables &owned() {
+    static OwnedTables *t = new OwnedTables;
+    return *t;
+}
+
+OwnedTable *findOwned(IviRangeTablePtr table) {
+    OwnedTables &o = owned();
+    std::lock_guard l(o.mutex);
+    auto it = o.tables.find(table);
+    return it == o.tables.end() ? nullptr : it->second;
+}
+
+// Finds the row; -1 and the status when there is none.
+ViStatus findByValue(IviRangeTablePtr table, ViReal64 value, ViInt32 &index) {
+    if (table == nullptr || table->rangeValues == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    index = rowForValue(table, value);
+    return index < 0 ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS;
+}
+
+ViStatus findByText(IviRangeTablePtr table, ViConstString text, ViInt32 &index) {
+    if (table == nullptr || table->rangeValues == nullptr || text == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    for (ViInt32 i = 0; !isEnd(table->rangeValues[i]); ++i) {
+        const char *word = table->rangeValues[i].cmdString;
+        if (word != nullptr && std::strcmp(word, text) == 0) {
+            index = i;
+            return VI_SUCCESS;
+        }
+    }
+    return IVI_ERROR_INVALID_VALUE;
+}
+
+ViStatus checkIndex(IviRangeTablePtr table, ViInt32 index) {
+    if (table == nullptr || table->rangeValues == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    if (index < 0 || index >= rowCount(table))
+        return IVI_ERROR_INVALID_PARAMETER;
+    return VI_SUCCESS;
+}
+
+template <typename T> void put(T *out, T value) {
+    if (out != nullptr)
+        *out = value;
+}
+
+void putInt32Row(const IviRangeTableEntry &e, ViInt32 *discreteOrMin, ViInt32 *max,
+                 ViInt32 *coerced) {
+    put(discreteOrMin, toInt32(e.discreteOrMin));
+    put(max, toInt32(e.max));
+    put(coerced, toInt32(e.coerced));
+}
+
+void putReal64Row(const IviRangeTableEntry &e, ViReal64 *discreteOrMin, ViReal64 *max,
+                  ViReal64 *coerced) {
+    put(discreteOrMin, e.discreteOrMin);
+    put(max, e.max);
+    put(coerced, e.coerced);
+}
+
+} // namespace
+
+ViInt32 toInt32(ViReal64 value) {
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return (ViInt32)value;
+}
+
+ViInt32 rowForValue(IviRangeTablePtr table, ViReal64 value) {
+    for (ViInt32 i = 0; !isEnd(table->rangeValues[i]); ++i) {
+        if (holds(table, table->rangeValues[i], value))
+            return i;
+    }
+    return -1;
+}
+
+ViInt32 rowCount(IviRangeTablePtr table) {
+    ViInt32 n = 0;
+    while (!isEnd(table->rangeValues[n]))
+        ++n;
+    return n;
+}
+
+OwnedTable::~OwnedTable() {
+    OwnedTables &o = owned();
+    std::lock_guard l(o.mutex);
+    o.tables.erase(&pub);
+}
+
+} // namespace ivi
+
+using namespace ivi;
+
+extern "C" {
+
+ViStatus Ivi_RangeTableNew(ViSession vi, ViInt32 numEntries, ViInt32 typeOfTable, ViBoolean hasMin,
+                           ViBoolean hasMax, IviRangeTablePtr *rangeTable) {
+    Frame f(vi);
+    if (f.status() < 0)
+        return f.status();
+    if (rangeTable == nullptr || numEntries < 1 || numEntries > 100000 || !validType(typeOfTable))
+        return IVI_ERROR_INVALID_PARAMETER;
+    auto t = std::make_unique<OwnedTable>();
+    t->owner = vi;
+    const IviRangeTableEntry end = IVI_RANGE_TABLE_LAST_ENTRY;
+    t->entries.assign((size_t)numEntries + 1, end);
+    t->words.resize((size_t)numEntries);
+    t->pub.type = typeOfTable;
+    t->pub.hasMin = hasMin ? VI_TRUE : VI_FALSE;
+    t->pub.hasMax = hasMax ? VI_TRUE : VI_FALSE;
+    t->pub.customInfo = nullptr;
+    t->pub.rangeValues = t->entries.data();
+    {
+        OwnedTables &o = owned();
+        std::lock_guard l(o.mutex);
+        o.tables.emplace(&t->pub, t.get());
+    }
+    *rangeTable = &t->pub;
+    f.s().tables.push_back(std::move(t));
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_RangeTableFree(ViSession vi, IviRangeTablePtr rangeTable, ViBoolean freeCmdStrings) {
+    (void)freeCmdStrings; // the texts are the engine's own copies
+    Frame f(vi);
+    if (f.status() < 0)
+        return f.status();
+    auto &tables = f.s().tables;
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (&(*it)->pub == rangeTable) {
+            // An attribute that still names the table forgets it.
+            for (auto &[id, a] : f.s().attrs) {
+                if (a.table == rangeTable)
+                    a.table = nullptr;
+            }
+            tables.erase(it); // ~OwnedTable leaves the registry
+            return VI_SUCCESS;
+        }
+    }
+    return IVI_ERROR_INVALID_RANGE_TABLE;
+}
+
+ViStatus Ivi_SetRangeTableEntry(IviRangeTablePtr rangeTable, ViInt32 index, ViReal64 discreteOrMin,
+                                ViReal64 max, ViReal64 coerced, ViConstString cmdString,
+                                ViInt32 cmdValue) {
+    if (rangeTable == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    OwnedTable *t = findOwned(rangeTable);
+    if (t == nullptr)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    // Only the owning session's thread may write it: hold its lock.
+    Frame f(t->owner);
+    if (f.status() < 0)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    if (index < 0 || (size_t)index >= t->words.size())
+        return IVI_ERROR_INVALID_PARAMETER;
+    t->words[(size_t)index] = cmdString ? cmdString : "";
+    IviRangeTableEntry &e = t->entries[(size_t)index];
+    e.discreteOrMin = discreteOrMin;
+    e.max = max;
+    e.coerced = coerced;
+    e.cmdString = t->words[(size_t)index].c_str();
+    e.cmdValue = cmdValue;
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_SetRangeTableEnd(IviRangeTablePtr rangeTable, ViInt32 index) {
+    if (rangeTable == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    OwnedTable *t = findOwned(rangeTable);
+    if (t == nullptr)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    Frame f(t->owner);
+    if (f.status() < 0)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    if (index < 0 || (size_t)index >= t->words.size())
+        return IVI_ERROR_INVALID_PARAMETER;
+    t->entries[(size_t)index] = IVI_RANGE_TABLE_LAST_ENTRY;
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetRangeTableNumEntries(IviRangeTablePtr rangeTable, ViInt32 *numEntries) {
+    if (rangeTable == nullptr || rangeTable->rangeValues == nullptr || numEntries == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    *numEntries = rowCount(rangeTable);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViInt32EntryFromValue(ViInt32 value, IviRangeTablePtr rangeTable,
+                                      ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
+                                      ViInt32 *tableIndex, ViConstString *cmdString,
+                                      ViInt32 *cmdValue) {
+    ViInt32 i = -1;
+    const ViStatus st = findByValue(rangeTable, (ViReal64)value, i);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
+    putInt32Row(e, discreteOrMin, max, coerced);
+    put(tableIndex, i);
+    put(cmdString, e.cmdString);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViInt32EntryFromString(ViConstString string, IviRangeTablePtr rangeTable,
+                                       ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
+                                       ViInt32 *tableIndex, ViInt32 *cmdValue) {
+    ViInt32 i = -1;
+    const ViStatus st = findByText(rangeTable, string, i);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
+    putInt32Row(e, discreteOrMin, max, coerced);
+    put(tableIndex, i);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViInt32EntryFromIndex(ViInt32 index, IviRangeTablePtr rangeTable,
+                                      ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
+                                      ViConstString *cmdString, ViInt32 *cmdValue) {
+    const ViStatus st = checkIndex(rangeTable, index);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[index];
+    putInt32Row(e, discreteOrMin, max, coerced);
+    put(cmdString, e.cmdString);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViReal64EntryFromValue(ViReal64 value, IviRangeTablePtr rangeTable,
+                                       ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
+                                       ViInt32 *tableIndex, ViConstString *cmdString,
+                                       ViInt32 *cmdValue) {
+    ViInt32 i = -1;
+    const ViStatus st = findByValue(rangeTable, value, i);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
+    putReal64Row(e, discreteOrMin, max, coerced);
+    put(tableIndex, i);
+    put(cmdString, e.cmdString);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViReal64EntryFromString(ViConstString string, IviRangeTablePtr rangeTable,
+                                        ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
+                                        ViInt32 *tableIndex, ViInt32 *cmdValue) {
+    ViInt32 i = -1;
+    const ViStatus st = findByText(rangeTable, string, i);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
+    putReal64Row(e, discreteOrMin, max, coerced);
+    put(tableIndex, i);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+ViStatus Ivi_GetViReal64EntryFromIndex(ViInt32 index, IviRangeTablePtr rangeTable,
+                                       ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
+                                       ViConstString *cmdString, ViInt32 *cmdValue) {
+    const ViStatus st = checkIndex(rangeTable, index);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = rangeTable->rangeValues[index];
+    putReal64Row(e, discreteOrMin, max, coerced);
+    put(cmdString, e.cmdString);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
+}
+
+} // extern "C"
