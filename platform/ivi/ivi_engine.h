@@ -13,6 +13,7 @@
  *   Ivi_GetInfoFromResourceName(rsrc, options, newRsrc[256], newOptions[256], &isLogical)
  *   Ivi_ApplyDefaultSetup(vi)                           the logical name's attribute values
  *   Ivi_IOSession(vi)                                   value of IVI_ATTR_IO_SESSION
+ *   Ivi_LiveSessionCount()                              sessions not yet disposed
  * Switches
  *   Ivi_Simulating, Ivi_RangeChecking, Ivi_QueryInstrStatus, Ivi_NeedToCheckStatus (ViBoolean)
  *   Ivi_SetNeedToCheckStatus(vi, flag)
@@ -468,6 +469,10 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
  * failing set stops it; the status is recorded on the session (overwrite
  * VI_FALSE) with an elaboration naming the line. */
 ViStatus Ivi_ApplyDefaultSetup(ViSession vi);
+
+/* Number of sessions made by Ivi_SpecificDriverNew and not yet disposed
+ * (test support: a failed open must leave none behind). */
+ViInt32 Ivi_LiveSessionCount(void);
 
 /* The value of IVI_ATTR_IO_SESSION; VI_NULL for a dead handle. */
 ViSession Ivi_IOSession(ViSession vi);

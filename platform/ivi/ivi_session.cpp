@@ -357,6 +357,12 @@ ViStatus Ivi_Dispose(ViSession vi) {
     return VI_SUCCESS;
 }
 
+ViInt32 Ivi_LiveSessionCount(void) {
+    Table &t = table();
+    std::lock_guard l(t.mutex);
+    return (ViInt32)t.sessions.size();
+}
+
 ViSession Ivi_IOSession(ViSession vi) {
     Frame f(vi);
     if (f.status() < 0)
