@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core x11-apps imagemagick
+  xvfb xauth fonts-dejavu-core x11-apps x11-utils imagemagick
 )
 missing=()
 for p in "${pkgs[@]}"; do
