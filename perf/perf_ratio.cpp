@@ -1,0 +1,82 @@
+// Collects the real time per iteration of every benchmark run while the
+// console reporter prints it, then prints the ratios of perf_ratio.h.
+#include "perf_ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> seconds; // fastest real time per iteration
+
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            double perIteration = run.real_accumulated_time / (double)run.iterations;
+            auto [it, added] = seconds.emplace(run.run_name.function_name, perIteration);
+            if (!added && perIteration < it->second)
+                it->second = perIteration;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+const char *goalText(const RatioSpec &r, char *buffer, size_t size) {
+    if (r.goalKind == GOAL_NONE)
+        snprintf(buffer, size, "no goal");
+    else
+        snprintf(buffer, size, "goal %s %g", r.goalKind == GOAL_AT_MOST ? "<=" : ">=", r.goal);
+    return buffer;
+}
+
+} // namespace
+
+int perfMain(int argc, char **argv, const RatioSpec *ratios, size_t count) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    printf("\n");
+    for (size_t i = 0; i < count; ++i) {
+        const RatioSpec &r = ratios[i];
+        auto subject = reporter.seconds.find(r.subject);
+        if (subject == reporter.seconds.end())
+            continue;
+        double base = r.baselineSeconds;
+        if (r.baseline != nullptr) {
+            auto b = reporter.seconds.find(r.baseline);
+            if (b == reporter.seconds.end())
+                continue;
+            base = b->second;
+        }
+        if (base <= 0.0 || subject->second <= 0.0)
+            continue;
+        double value =
+            r.form == RATIO_SUBJECT_OVER_BASELINE ? subject->second / base : base / subject->second;
+        value *= r.scale;
+        const char *verdict = "";
+        if (r.goalKind == GOAL_AT_MOST)
+            verdict = value <= r.goal ? "met" : "MISSED";
+        else if (r.goalKind == GOAL_AT_LEAST)
+            verdict = value >= r.goal ? "met" : "MISSED";
+        char goal[64];
+        printf("ratio  %-58s %10.3f  %-12s %s\n", r.label, value, goalText(r, goal, sizeof goal),
+               verdict);
+    }
+    fflush(stdout);
+    return 0;
+}
