@@ -106,7 +106,13 @@ ViStatus viCustomOpen(ViSession rmSession, ViConstRsrc resourceName, ViAccessMod
         *io = s.openLeftover;
         return s.openStatus;
     }
-    ViStatus status = viOpen(rmSession, resourceName, accessMode, openTimeout, io);
+    // On a resource manager of the double's own: closing the engine's
+    // resource manager (when a session is disposed) then does not end the
+    // session, so that a test sees whether the driver itself closed it.
+    static ViSession ownRm = VI_NULL;
+    if (ownRm == VI_NULL && viOpenDefaultRM(&ownRm) < 0)
+        ownRm = rmSession;
+    ViStatus status = viOpen(ownRm, resourceName, accessMode, openTimeout, io);
     if (status >= 0)
         s.opened.push_back(*io);
     return status;

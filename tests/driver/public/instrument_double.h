@@ -22,7 +22,8 @@ struct ScriptedAnswer {
     std::string text;
 };
 
-// Back to the defaults: opens succeed on VISA, "*IDN?" answers "MULTIMETR",
+// Back to the defaults: opens succeed on VISA (on a resource manager of the
+// double's own, so that a session ends only by viClose), "*IDN?" answers "MULTIMETR",
 // "*ESR?" 0, "FETC?" 1.0, "RANGEQUERY?" 10.0, other queries nothing.
 void double_reset();
 

@@ -25,6 +25,10 @@ struct SimulatedRangeCase {
     ViReal64 upper; // readings lie from 0 to this
 };
 
+void PrintTo(const SimulatedRangeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const SimulatedRangeCase kSimulatedRanges[] = {
     {"DefaultAutoRange", 0, 0.0, 10.0},
     {"Range100", MULTIMETR_VAL_DC_VOLTS, 100.0, 100.0},
