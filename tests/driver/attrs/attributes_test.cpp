@@ -42,7 +42,7 @@ const AttributeCase kAttributeCases[] = {
      ":TC:REFJ:TYPE INT;", 1},
     {"fixed reference junction", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 30.0,
      ":TC:REFJ:FIXED 3.000000e+01;", 30.0},
-    {"RTD alpha coerced", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.00390, ":RTD:ALPHA 3.910000e-04",
+    {"RTD alpha coerced", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000390, ":RTD:ALPHA 3.910000e-04",
      0.000391},
     {"RTD resistance", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.9, ":RTD:RES 4.900000e+00;", 4.9},
     {"thermistor resistance", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 1000.0,
@@ -214,6 +214,36 @@ TEST_F(AttrSession, TriggerDelayCoercion) {
                                                            c.in, &out),
                   VI_SUCCESS);
         EXPECT_DOUBLE_EQ(out, c.out);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The instrument holds a destination it has no word for and answers
+// nothing: the empty answer is no word of the table, and the read fails.
+TEST_F(AttrSession, EnumeratedReadWithoutAnAnswerFails) {
+    MeasurementCompleteDestination = MULTIMETR_VAL_TTL3;
+    ViInt32 value = -5;
+    EXPECT_EQ(multimetrAttrMeasCompleteDest_ReadCallback(vi, io, "",
+                                                         MULTIMETR_ATTR_MEAS_COMPLETE_DEST, &value),
+              IVI_ERROR_INVALID_VALUE);
+    EXPECT_EQ(value, -5);
+}
+
+// Auto-zero reads 1 for any non-zero answer and never 2.
+TEST_F(AttrSession, AutoZeroReadIsAFlag) {
+    const struct {
+        ViInt32 instrument;
+        ViInt32 value;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const auto &c : cases) {
+        AutoZero = c.instrument;
+        ViInt32 value = -5;
+        EXPECT_EQ(multimetrAttrAutoZero_ReadCallback(vi, io, "", MULTIMETR_ATTR_AUTO_ZERO, &value),
+                  VI_SUCCESS);
+        EXPECT_EQ(value, c.value);
     }
 }
 

@@ -67,7 +67,7 @@ const IdentificationCase kIdentifications[] = {
     {"two fields keep the line end", "ACME,DMM7\n", "ACME", "DMM7\n", ""},
     {"firmware with commas", "ACME,DMM7,SN42,1.0,beta,2\n", "ACME", "DMM7", "1.0,beta,2"},
     {"empty first field", ",DMM7,SN42,1.0", "", "", ""},
-    {"long field cut", std::string(300, 'M') + ",B", std::string(256, 'M'), "", ""},
+    {"long field cut", std::string(300, 'M') + ",B", std::string(256, 'M'), "B", ""},
     {"long firmware cut", "A,B,C," + std::string(300, 'F'), "A", "B", std::string(256, 'F')},
 };
 

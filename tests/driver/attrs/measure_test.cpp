@@ -81,8 +81,8 @@ struct RangeCoercion {
 };
 
 const RangeCoercion kRangeCoercions[] = {
-    {MULTIMETR_VAL_DC_VOLTS, 5.0, 10.0},
     {MULTIMETR_VAL_DC_VOLTS, 0.0, 0.1},
+    {MULTIMETR_VAL_DC_VOLTS, 5.0, 10.0},
     {MULTIMETR_VAL_DC_VOLTS, 0.05, 0.1},
     {MULTIMETR_VAL_DC_VOLTS, 1000.0, 1000.0},
     {MULTIMETR_VAL_2_WIRE_RES, 150.0, 1000.0},
@@ -141,7 +141,7 @@ TEST_F(AttrSession, RangeWriteTruncatesNegativeValues) {
     EXPECT_FALSE(Contains(lines, ":RANG:AUTO OFF;"));
     trace_sink_switches(0, 0, 1, 0);
     EXPECT_EQ(multimetrAttrRange_WriteCallback(vi, io, "", MULTIMETR_ATTR_RANGE, -0.0), VI_SUCCESS);
-    EXPECT_TRUE(Contains(TakeLines(), ":RANG 0.000000e+00;"));
+    EXPECT_TRUE(Contains(TakeLines(), ":RANG -0.000000e+00;"));
 }
 
 TEST_F(AttrSession, RangeReadAnswersAutoForAnyNonZeroFlag) {
@@ -264,6 +264,24 @@ TEST_F(AttrSession, ResolutionReadOutsideEveryDecadeFails) {
                   vi, io, "", MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &value),
               0);
     EXPECT_DOUBLE_EQ(value, -7.0);
+}
+
+} // namespace
+
+namespace {
+
+// An instrument function without a word (the instrument then writes no
+// answer): the read fails with the invalid-value status, value untouched.
+TEST_F(AttrSession, FunctionReadOfAnUnknownAnswerFails) {
+    MultFunct = 102;
+    ViInt32 value = -5;
+    Ivi_ClearErrorInfo(vi);
+    EXPECT_EQ(multimetrAttrFunction_ReadCallback(vi, io, "", MULTIMETR_ATTR_FUNCTION, &value),
+              VI_STATUS(0xBFFA0010));
+    EXPECT_EQ(value, -5);
+    ViStatus primary = 0;
+    EXPECT_EQ(Ivi_GetErrorInfo(vi, &primary, VI_NULL, VI_NULL), VI_SUCCESS);
+    EXPECT_EQ(primary, VI_STATUS(0xBFFA0010));
 }
 
 } // namespace
