@@ -13,15 +13,7 @@
 #include "trace_console.h"
 #include "trace_sink.h"
 
-// The engine's count of live sessions, where the engine offers it.
-extern "C" ViInt32 Ivi_LiveSessionCount(void) __attribute__((weak));
-
 namespace drvtest {
-
-// Live engine sessions, or -1 when the engine cannot tell.
-inline int liveSessions() {
-    return Ivi_LiveSessionCount ? (int)Ivi_LiveSessionCount() : -1;
-}
 
 inline ViRsrc resource() {
     return (ViRsrc) "GPIB0::22::INSTR";

@@ -120,6 +120,7 @@ TEST_F(WithDouble, IdentificationQuery) {
             EXPECT_EQ(status, kFailedIdQuery) << c.answer;
             EXPECT_EQ(vi, (ViSession)VI_NULL);
             EXPECT_FALSE(isOpen(io)) << c.answer;
+            EXPECT_EQ(Ivi_LiveSessionCount(), 0);
         }
         EXPECT_FALSE(isOpen(io));
     }
@@ -133,6 +134,7 @@ TEST_F(WithDouble, FailingStatusCheckClosesTheIoSession) {
     EXPECT_EQ(multimetr_InitWithOptions(resource(), VI_FALSE, VI_TRUE, kInstrument, &vi),
               kInstrumentStatus);
     EXPECT_EQ(vi, (ViSession)VI_NULL);
+    EXPECT_EQ(Ivi_LiveSessionCount(), 0);
     ASSERT_EQ(double_opened().size(), 1u);
     EXPECT_FALSE(isOpen(double_opened()[0]));
 }
@@ -151,6 +153,7 @@ TEST_F(WithDouble, FailedOpenClosesNothingItDidNotOpen) {
               VI_ERROR_RSRC_NFOUND);
     EXPECT_EQ(vi, (ViSession)VI_NULL);
     EXPECT_TRUE(isOpen(foreign));
+    EXPECT_EQ(Ivi_LiveSessionCount(), 0);
     EXPECT_FALSE(contains(lines(), "writes attribute : VI_ATTR_TMO_VALUE to 5000"));
     viClose(foreign);
     viClose(rm);
@@ -250,6 +253,7 @@ TEST_F(LogicalNames, FailingSetupClosesTheIoSession) {
     ViSession vi = 99;
     EXPECT_LT(multimetr_InitWithOptions((ViRsrc) "BadSetupDmm", VI_FALSE, VI_FALSE, "", &vi), 0);
     EXPECT_EQ(vi, (ViSession)VI_NULL);
+    EXPECT_EQ(Ivi_LiveSessionCount(), 0);
     ASSERT_EQ(double_opened().size(), 1u);
     EXPECT_FALSE(isOpen(double_opened()[0]));
 }

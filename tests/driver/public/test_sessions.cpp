@@ -165,7 +165,7 @@ TEST_P(OpenFails, LeavesNoSessionBehind) {
         EXPECT_TRUE(contains(all, "viOpen called"));
         EXPECT_TRUE(status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) << status;
     }
-    EXPECT_LE(liveSessions(), 0);
+    EXPECT_EQ(Ivi_LiveSessionCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFails, ::testing::ValuesIn(kOpenFailures),
@@ -189,7 +189,7 @@ TEST_F(Sessions, NullHandlePointerIsRecordedOnVINull) {
         EXPECT_EQ(record.secondary, row.secondary);
         EXPECT_EQ(record.elaboration, "Null address for Instrument Handle");
         EXPECT_TRUE(lines().empty());
-        EXPECT_LE(liveSessions(), 0);
+        EXPECT_EQ(Ivi_LiveSessionCount(), 0);
     }
 }
 
