@@ -181,6 +181,8 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.find('\0') != std::string::npos)
+            return formatError(elaboration, path, lineNo, "the line holds a NUL byte.");
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;

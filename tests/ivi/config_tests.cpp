@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -175,13 +176,16 @@ TEST_F(ConfigStore, MalformedStoreFailsWithTheLine) {
         "[Dmm]\nresource = A\n[dmm]\nresource = B\n", // twice
         "[Dmm]\nresource = A\nsetup = 5\n",           // setup without "="
     };
-    for (const char *text : bad) {
+    std::vector<std::string> texts(std::begin(bad), std::end(bad));
+    // A NUL byte would cut the line's text short without notice.
+    texts.push_back(std::string("[Dmm]\nresource = A\noptions = Simulate=1\0Cache=0\n", 48));
+    for (const std::string &text : texts) {
         write(text);
         std::string rsrc = "x", opts = "x";
         ViBoolean logical = VI_TRUE;
         EXPECT_EQ(resolve("GPIB0::1::INSTR", "", rsrc, opts, logical),
                   IVI_ERROR_INVALID_FILE_FORMAT)
-            << text;
+            << text.c_str();
         EXPECT_EQ(rsrc, "");
         EXPECT_EQ(logical, VI_FALSE);
         EXPECT_NE(errorOf(VI_NULL).elaboration.find(path), std::string::npos);
