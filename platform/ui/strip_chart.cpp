@@ -66,6 +66,8 @@ void StripChart::showValues(const std::vector<double> &values, long firstIndex) 
         }
     }
     yAxis_->setRange(lo, hi);
+    if (std::isfinite(hi - lo))
+        yAxis_->applyNiceNumbers();
 }
 
 int StripChart::drawnPoints() const {

@@ -46,9 +46,9 @@ struct Control {
     // string
     std::string text;
     bool editedSinceCommit = false;
-    // text box: lines[0, shownLines) are in the widget unless rebuild is set
-    std::vector<std::string> lines;
-    size_t shownLines = 0;
+    // text box: the lines, shared with the widget, which draws the visible
+    // ones; rebuild tells that lines changed other than at the end
+    std::shared_ptr<std::vector<std::string>> lines;
     bool rebuild = false;
     // ring, list box
     std::vector<Item> items;

@@ -336,14 +336,14 @@ int InsertTextBoxLine(int panelHandle, int controlID, int index, const char *tex
     int status = lookup(panelHandle, controlID, &c, {Kind::TextBox});
     if (status < 0)
         return status;
-    const int count = static_cast<int>(c->lines.size());
+    const int count = static_cast<int>(c->lines->size());
     if (index < -1)
         return UIE_INDEX_OUT_OF_RANGE;
     const std::string line = text ? text : "";
     if (index == -1 || index >= count) {
-        c->lines.push_back(line);
+        c->lines->push_back(line);
     } else {
-        c->lines.insert(c->lines.begin() + index, line);
+        c->lines->insert(c->lines->begin() + index, line);
         c->rebuild = true;
     }
     markDirty(*c);
@@ -355,9 +355,9 @@ int DeleteTextBoxLine(int panel, int control, int index) {
     int status = lookup(panel, control, &c, {Kind::TextBox});
     if (status < 0)
         return status;
-    if (index < 0 || index >= static_cast<int>(c->lines.size()))
+    if (index < 0 || index >= static_cast<int>(c->lines->size()))
         return UIE_INDEX_OUT_OF_RANGE;
-    c->lines.erase(c->lines.begin() + index);
+    c->lines->erase(c->lines->begin() + index);
     c->rebuild = true;
     markDirty(*c);
     return 0;
@@ -370,7 +370,7 @@ int GetNumTextBoxLines(int panel, int control, int *count) {
         return status;
     if (!count)
         return UIE_NULL_ARGUMENT;
-    *count = static_cast<int>(c->lines.size());
+    *count = static_cast<int>(c->lines->size());
     return 0;
 }
 
@@ -379,9 +379,9 @@ int GetTextBoxLine(int panel, int control, int index, char *buffer) {
     int status = lookup(panel, control, &c, {Kind::TextBox});
     if (status < 0)
         return status;
-    if (index < 0 || index >= static_cast<int>(c->lines.size()))
+    if (index < 0 || index >= static_cast<int>(c->lines->size()))
         return UIE_INDEX_OUT_OF_RANGE;
-    return copyString(c->lines[static_cast<size_t>(index)], buffer);
+    return copyString((*c->lines)[static_cast<size_t>(index)], buffer);
 }
 
 int GetTextBoxLineLength(int panel, int control, int index, int *length) {
@@ -389,11 +389,11 @@ int GetTextBoxLineLength(int panel, int control, int index, int *length) {
     int status = lookup(panel, control, &c, {Kind::TextBox});
     if (status < 0)
         return status;
-    if (index < 0 || index >= static_cast<int>(c->lines.size()))
+    if (index < 0 || index >= static_cast<int>(c->lines->size()))
         return UIE_INDEX_OUT_OF_RANGE;
     if (!length)
         return UIE_NULL_ARGUMENT;
-    *length = static_cast<int>(c->lines[static_cast<size_t>(index)].size());
+    *length = static_cast<int>((*c->lines)[static_cast<size_t>(index)].size());
     return 0;
 }
 

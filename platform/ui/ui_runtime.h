@@ -125,7 +125,7 @@ int GetLabelLengthFromIndex(int panel, int control, int index, int *length);
 /* Strip charts. PlotStripChart appends numberOfPoints values taken from
  * array[startingIndex], array[startingIndex + skipCount + 1], ...; dataType
  * must be VAL_DOUBLE. Not-a-number values (the over-range reading) are held
- * and leave a gap in the trace. Beyond UI_STRIP_CHART_POINTS the oldest
+ * but not drawn. Beyond UI_STRIP_CHART_POINTS the oldest
  * points scroll out. GetStripChartValues copies at most maxCount of the held
  * values, oldest first, and sets count to the number held. */
 int PlotStripChart(int panel, int control, const void *array, int numberOfPoints, int startingIndex,

@@ -2,15 +2,16 @@
 // file with QUiLoader, reads each control's starting state into the model,
 // turns the user's actions into model changes and EVENT_COMMIT callbacks, and
 // brings the widgets up to date from the model in one pass per turn of the
-// event loop (text appended in one edit block, charts through one replace()).
+// event loop (a text box learns its new line count and draws the visible
+// lines, a chart takes its points through one replace()).
 #include "ui_model.h"
 #include "strip_chart.h"
+#include "text_box.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QMetaObject>
-#include <QtGui/QTextCursor>
 #include <QtUiTools/QUiLoader>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -18,9 +19,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
@@ -40,13 +39,18 @@ const char *const kPanelTop = "panelTop";
 const char *const kPanelWidth = "panelWidth";
 const char *const kPanelHeight = "panelHeight";
 
-// Knows the strip chart, which QUiLoader cannot make by itself.
+// Knows the strip chart and the text box, which QUiLoader cannot make by
+// itself.
 class PanelLoader : public QUiLoader {
   public:
     PanelLoader() { clearPluginPaths(); }
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override {
-        if (className == QLatin1String("StripChart")) {
-            auto *w = new StripChart(parent);
+        QWidget *w = nullptr;
+        if (className == QLatin1String("StripChart"))
+            w = new StripChart(parent);
+        else if (className == QLatin1String("TextBox"))
+            w = new TextBox(parent);
+        if (w) {
             w->setObjectName(name);
             return w;
         }
@@ -239,15 +243,10 @@ bool readControl(QWidget *w, Control &c) {
     if (auto *chart = dynamic_cast<StripChart *>(w)) {
         (void)chart;
         c.kind = Kind::Chart;
-    } else if (auto *text = dynamic_cast<QPlainTextEdit *>(w)) {
+    } else if (auto *text = dynamic_cast<TextBox *>(w)) {
         c.kind = Kind::TextBox;
-        text->setReadOnly(true);
-        text->setUndoRedoEnabled(false);
-        const QString start = text->toPlainText();
-        if (!start.isEmpty())
-            for (const QString &line : start.split(QLatin1Char('\n')))
-                c.lines.push_back(line.toStdString());
-        c.rebuild = true;
+        c.lines = std::make_shared<std::vector<std::string>>();
+        text->setLines(c.lines);
     } else if (auto *ring = dynamic_cast<QComboBox *>(w)) {
         c.kind = Kind::Ring;
         QStringList labels;
@@ -292,35 +291,12 @@ bool readControl(QWidget *w, Control &c) {
     return true;
 }
 
-QString joinLines(const std::vector<std::string> &lines, size_t from) {
-    QString out;
-    for (size_t i = from; i < lines.size(); ++i) {
-        if (i > from)
-            out += QLatin1Char('\n');
-        out += QString::fromStdString(lines[i]);
-    }
-    return out;
-}
-
-void updateTextBox(Control &c, QPlainTextEdit *edit) {
-    QScrollBar *bar = edit->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
-    if (c.rebuild) {
-        edit->setPlainText(joinLines(c.lines, 0));
-    } else if (c.shownLines < c.lines.size()) {
-        QString added = joinLines(c.lines, c.shownLines);
-        if (c.shownLines > 0)
-            added.prepend(QLatin1Char('\n'));
-        QTextCursor cursor(edit->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.beginEditBlock();
-        cursor.insertText(added);
-        cursor.endEditBlock();
-    }
+void updateTextBox(Control &c, TextBox *box) {
+    if (c.rebuild)
+        box->showAll();
+    else if (box->shownLines() != static_cast<int>(c.lines->size()))
+        box->showAppended();
     c.rebuild = false;
-    c.shownLines = c.lines.size();
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 void updateWidget(Control &c) {
@@ -330,7 +306,7 @@ void updateWidget(Control &c) {
     const QSignalBlocker blocker(w);
     switch (c.kind) {
     case Kind::TextBox:
-        updateTextBox(c, static_cast<QPlainTextEdit *>(w));
+        updateTextBox(c, static_cast<TextBox *>(w));
         break;
     case Kind::Ring: {
         auto *ring = static_cast<QComboBox *>(w);

@@ -75,6 +75,9 @@ TEST(BenchScreen, MainAndConfigurationPanelsAreOnTheScreen) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(name); // ovix takes the X display that xvfb-run gives it
+    if (env.contains("ASAN_OPTIONS"))
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
+                                       ":suppressions=" + BENCH_TESTS_SOURCE_DIR "/xvfb-asan.supp");
     QProcess xvfb;
     xvfb.setProcessEnvironment(env);
     xvfb.start("xvfb-run",

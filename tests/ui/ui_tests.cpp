@@ -5,6 +5,7 @@
 // without a display.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
+#include "text_box.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,13 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtGui/QTextBlock>
-#include <QtGui/QTextDocument>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionButton>
 
@@ -262,8 +262,16 @@ TEST_F(Ui, UnknownPanelOrControlIsRefusedAndChangesNothing) {
     EXPECT_EQ(items, 3);
 }
 
+QStringList shown(const TextBox *box) {
+    QStringList out;
+    for (int i = 0; i < box->shownLines(); ++i)
+        out << box->shownLine(i);
+    return out;
+}
+
 TEST_F(Ui, TextBoxLinesLiveInTheModelAndReachTheWidgetInOneUpdate) {
-    auto *edit = widget<QPlainTextEdit>(TEXT_BOX);
+    auto *box = widget<TextBox>(TEXT_BOX);
+    ASSERT_NE(box, nullptr);
     turn();
     EXPECT_EQ(lines(), 0);
     EXPECT_EQ(InsertTextBoxLine(panel, TEXT_BOX, -1, "b"), 0);
@@ -281,28 +289,42 @@ TEST_F(Ui, TextBoxLinesLiveInTheModelAndReachTheWidgetInOneUpdate) {
         EXPECT_EQ(length, static_cast<int>(expected[static_cast<size_t>(i)].size()));
         EXPECT_EQ(line, expected[static_cast<size_t>(i)]);
     }
-    EXPECT_TRUE(edit->toPlainText().isEmpty()); // not drawn yet
+    EXPECT_EQ(box->shownLines(), 0); // not drawn yet
     turn();
-    EXPECT_EQ(edit->toPlainText(), "a\nb\n\nd");
+    EXPECT_EQ(shown(box), QStringList({"a", "b", "", "d"}));
 
     EXPECT_EQ(DeleteTextBoxLine(panel, TEXT_BOX, 4), UIE_INDEX_OUT_OF_RANGE);
     EXPECT_EQ(DeleteTextBoxLine(panel, TEXT_BOX, 1), 0);
     EXPECT_EQ(lines(), 3);
     turn();
-    EXPECT_EQ(edit->toPlainText(), "a\n\nd");
+    EXPECT_EQ(shown(box), QStringList({"a", "", "d"}));
 
     // A burst of lines is counted at once and drawn in one update.
     for (int i = 0; i < 20000; ++i)
         InsertTextBoxLine(panel, TEXT_BOX, -1, "trace line");
     EXPECT_EQ(lines(), 20003);
-    EXPECT_EQ(edit->document()->blockCount(), 3);
+    EXPECT_EQ(box->shownLines(), 3);
     turn();
-    EXPECT_EQ(edit->document()->blockCount(), 20003);
-    EXPECT_EQ(edit->document()->lastBlock().text(), "trace line");
+    EXPECT_EQ(box->shownLines(), 20003);
+    EXPECT_EQ(box->shownLine(20002), "trace line");
     while (lines() > 0)
         DeleteTextBoxLine(panel, TEXT_BOX, lines() - 1);
     turn();
-    EXPECT_TRUE(edit->toPlainText().isEmpty());
+    EXPECT_EQ(box->shownLines(), 0);
+}
+
+TEST_F(Ui, TextBoxLinesCanBeSelectedAndCopied) {
+    for (const char *line : {"one", "two", "three"})
+        InsertTextBoxLine(panel, TEXT_BOX, -1, line);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    turn();
+    auto *box = widget<TextBox>(TEXT_BOX);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\ntwo\nthree");
+    const int height = box->fontMetrics().lineSpacing();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 4 + height));
+    EXPECT_EQ(box->selectedText(), "two");
 }
 
 class Items : public Ui, public ::testing::WithParamInterface<int> {};

@@ -1,0 +1,166 @@
+// The text box control's widget (see text_box.h).
+#include "text_box.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+namespace {
+const int kMargin = 3;
+}
+
+TextBox::TextBox(QWidget *parent) : QAbstractScrollArea(parent), lines_(std::make_shared<Lines>()) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Base);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setMinimumSize(80, 40);
+}
+
+void TextBox::setLines(std::shared_ptr<const Lines> lines) {
+    lines_ = lines ? std::move(lines) : std::make_shared<Lines>();
+    showAll();
+}
+
+void TextBox::widen(size_t from) {
+    for (size_t i = from; i < shown_; ++i)
+        widest_ = std::max(widest_, (*lines_)[i].size());
+}
+
+void TextBox::showAppended() {
+    const QScrollBar *bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const size_t before = std::min(shown_, lines_->size());
+    shown_ = lines_->size();
+    widen(before);
+    updateScrollBars(atEnd);
+    viewport()->update();
+}
+
+void TextBox::showAll() {
+    const QScrollBar *bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    shown_ = lines_->size();
+    widest_ = 0;
+    widen(0);
+    const int last = static_cast<int>(shown_) - 1;
+    anchor_ = std::min(anchor_, last);
+    cursor_ = std::min(cursor_, last);
+    updateScrollBars(atEnd);
+    viewport()->update();
+}
+
+int TextBox::shownLines() const {
+    return static_cast<int>(shown_);
+}
+
+QString TextBox::shownLine(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= std::min(shown_, lines_->size()))
+        return QString();
+    return QString::fromStdString((*lines_)[static_cast<size_t>(index)]);
+}
+
+QString TextBox::selectedText() const {
+    if (anchor_ < 0 || cursor_ < 0)
+        return QString();
+    QStringList out;
+    for (int i = std::min(anchor_, cursor_); i <= std::max(anchor_, cursor_); ++i)
+        out << shownLine(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+int TextBox::lineHeight() const {
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int TextBox::visibleLines() const {
+    return std::max(1, viewport()->height() / lineHeight());
+}
+
+int TextBox::lineAt(int y) const {
+    const int line = verticalScrollBar()->value() + std::max(0, y - kMargin) / lineHeight();
+    return std::min(line, static_cast<int>(shown_) - 1);
+}
+
+void TextBox::updateScrollBars(bool followEnd) {
+    QScrollBar *v = verticalScrollBar();
+    const int page = visibleLines();
+    v->setPageStep(page);
+    v->setRange(0, std::max(0, static_cast<int>(shown_) - page));
+    if (followEnd)
+        v->setValue(v->maximum());
+    QScrollBar *h = horizontalScrollBar();
+    const int width =
+        static_cast<int>(std::min<size_t>(widest_, 1u << 20)) * fontMetrics().averageCharWidth() +
+        2 * kMargin;
+    h->setPageStep(viewport()->width());
+    h->setSingleStep(fontMetrics().averageCharWidth() * 4);
+    h->setRange(0, std::max(0, width - viewport()->width()));
+}
+
+void TextBox::paintEvent(QPaintEvent *) {
+    QPainter painter(viewport());
+    const int height = lineHeight();
+    const int ascent = fontMetrics().ascent();
+    const int first = verticalScrollBar()->value();
+    const int x = kMargin - horizontalScrollBar()->value();
+    const int count = static_cast<int>(std::min(shown_, lines_->size()));
+    const int low = std::min(anchor_, cursor_);
+    const int high = std::max(anchor_, cursor_);
+    for (int i = first, y = kMargin; i < count && y < viewport()->height(); ++i, y += height) {
+        if (low >= 0 && i >= low && i <= high) {
+            painter.fillRect(0, y, viewport()->width(), height, palette().highlight());
+            painter.setPen(palette().highlightedText().color());
+        } else {
+            painter.setPen(palette().text().color());
+        }
+        painter.drawText(x, y + ascent, QString::fromStdString((*lines_)[static_cast<size_t>(i)]));
+    }
+}
+
+void TextBox::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const QScrollBar *bar = verticalScrollBar();
+    updateScrollBars(bar->value() >= bar->maximum());
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || shown_ == 0)
+        return;
+    const int line = lineAt(static_cast<int>(event->position().y()));
+    if (!(event->modifiers() & Qt::ShiftModifier) || anchor_ < 0)
+        anchor_ = line;
+    cursor_ = line;
+    viewport()->update();
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton) || anchor_ < 0 || shown_ == 0)
+        return;
+    cursor_ = lineAt(static_cast<int>(event->position().y()));
+    viewport()->update();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::SelectAll) && shown_ > 0) {
+        anchor_ = 0;
+        cursor_ = static_cast<int>(shown_) - 1;
+        viewport()->update();
+    } else if (event->matches(QKeySequence::Copy)) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(selectedText());
+    } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
+        verticalScrollBar()->setValue(0);
+    } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        QAbstractScrollArea::keyPressEvent(event); // arrows and pages scroll
+    }
+}

@@ -1,0 +1,55 @@
+// The text box control's widget: a view that draws only the visible lines of
+// the model's line list, so that appending thousands of lines costs nothing
+// until they are drawn, and drawing costs only the lines on the screen. The
+// user scrolls, selects whole lines (click, drag, Shift+click, Ctrl+A) and
+// copies them (Ctrl+C).
+#ifndef UI_TEXT_BOX_H
+#define UI_TEXT_BOX_H
+
+#include <QtWidgets/QAbstractScrollArea>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TextBox : public QAbstractScrollArea {
+  public:
+    using Lines = std::vector<std::string>;
+
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // The model's lines, shared: the view reads them when it draws.
+    void setLines(std::shared_ptr<const Lines> lines);
+    // The model gained lines at its end since the last update.
+    void showAppended();
+    // The model changed in any other way.
+    void showAll();
+
+    // Lines that the view shows at present, and the text of one of them.
+    int shownLines() const;
+    QString shownLine(int index) const;
+    // The selected lines, joined by newlines (what Ctrl+C copies).
+    QString selectedText() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    int lineHeight() const;
+    int visibleLines() const;
+    int lineAt(int y) const;
+    void updateScrollBars(bool followEnd);
+    void widen(size_t from);
+
+    std::shared_ptr<const Lines> lines_;
+    size_t shown_ = 0;
+    size_t widest_ = 0; // characters in the longest shown line
+    int anchor_ = -1;   // selection: lines anchor_ to cursor_, both included
+    int cursor_ = -1;
+};
+
+#endif
