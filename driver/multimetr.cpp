@@ -118,13 +118,14 @@ ViStatus simulatedRange(ViSession vi, ViReal64 *range) {
     ViStatus error = VI_SUCCESS;
 
     STEP(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range));
-    if (*range > 0.0 || std::isnan(*range))
-        goto Error;
-    if (*range == MULTIMETR_VAL_AUTO_RANGE_ON)
+    if (*range > 0.0 || std::isnan(*range)) {
+        // a range: used as it stands
+    } else if (*range == MULTIMETR_VAL_AUTO_RANGE_ON) {
         STEP(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_AUTO_RANGE_VALUE, 0, range));
-    else
+    } else {
         STEP(Ivi_GetAttrMinMaxViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, VI_NULL, range, VI_NULL,
                                        VI_NULL));
+    }
 Error:
     return error;
 }
@@ -243,11 +244,14 @@ Error:
     return error;
 }
 
-// Appends one formatted piece to the composed error text, never past its end.
-void appendText(ViChar *text, size_t size, const char *format, ViStatus code, const char *desc) {
+// Appends one status line ("Primary Error: (Hex 0x...) text") to the
+// composed error text, never past its end.
+void appendStatusLine(ViChar *text, size_t size, const char *label, ViStatus code,
+                      const char *codeText) {
     size_t used = std::strlen(text);
     if (used + 1 < size)
-        std::snprintf(text + used, size - used, format, (unsigned)code, desc);
+        std::snprintf(text + used, size - used, "%s: (Hex 0x%08X) %s\n", label, (unsigned)code,
+                      codeText);
 }
 
 } // namespace
@@ -507,12 +511,12 @@ ViStatus multimetr_GetError(ViSession vi, ViStatus *errorCode, ViInt32 bufferSiz
     if (primary != VI_SUCCESS) {
         codeText[0] = '\0';
         STEP(multimetr_error_message(vi, primary, codeText));
-        appendText(text, sizeof text, "Primary Error: (Hex 0x%08X) %s\n", primary, codeText);
+        appendStatusLine(text, sizeof text, "Primary Error", primary, codeText);
     }
     if (secondary != VI_SUCCESS) {
         codeText[0] = '\0';
         STEP(multimetr_error_message(vi, secondary, codeText));
-        appendText(text, sizeof text, "Secondary Error: (Hex 0x%08X) %s\n", secondary, codeText);
+        appendStatusLine(text, sizeof text, "Secondary Error", secondary, codeText);
     }
     if (elaboration[0] != '\0') {
         size_t used = std::strlen(text);
