@@ -1,4 +1,4 @@
-// Shared pieces of the driver's public-function tests: option strings, the
+// Common helpers of the driver's public-function tests: option strings, the
 // engine's error record, and trace-console helpers.
 #ifndef DRIVER_TEST_SUPPORT_H
 #define DRIVER_TEST_SUPPORT_H
