@@ -48,8 +48,11 @@ const PanelCallbackRow kPanelCallbacks[] = {
 };
 
 const CtrlCallbackRow kCtrlCallbacks[] = {
-    /* The bench operations (CommandButtonCB), the session list (Ring3CB) and
-     * the attribute reader (Ring5CB, ReadAttributeCB) are registered here. */
+    /* The run button, the session list and the attribute reader register
+     * here once their callbacks exist:
+     *   {"CommandButtonCB", CommandButtonCB}, {"Ring3CB", Ring3CB},
+     *   {"Ring5CB", Ring5CB}, {"ReadAttributeCB", ReadAttributeCB},
+     * until then LoadPanel reports their names once and leaves them unbound. */
     {"TextBoxCB", TextBoxCB},
     {"TextBox2CB", TextBox2CB},
     {"TextBox4CB", TextBox4CB},
