@@ -175,4 +175,14 @@ TEST_F(AttrSession, QueryRangeAsksTheInstrument) {
     EXPECT_TRUE(Contains(TakeLines(), "RANGEQUERY?"));
 }
 
+// The file pass-throughs hand their arguments to the engine and return its
+// status unchanged.
+TEST_F(AttrSession, FilePassThroughsReturnTheEnginesStatus) {
+    ViInt32 count = -1;
+    EXPECT_EQ(multimetr_ReadToFile(vi, "/nonexistent-dir/raw.bin", 16, IVI_VAL_TRUNCATE, &count),
+              IVI_ERROR_CANNOT_OPEN_FILE);
+    EXPECT_EQ(multimetr_WriteFromFile(vi, "/nonexistent-dir/raw.bin", 16, 0, &count),
+              IVI_ERROR_CANNOT_OPEN_FILE);
+}
+
 } // namespace
