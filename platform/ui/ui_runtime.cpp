@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -133,8 +134,12 @@ int InitCVIRTEEx(void *hInstance, char *argv[], void *reserved) {
         appArgv.push_back(a.data());
     appArgv.push_back(nullptr);
     appArgc = static_cast<int>(appArgs.size());
-    if (!displayUsable(appArgc, appArgv.data()))
+    if (!displayUsable(appArgc, appArgv.data())) {
+        std::fprintf(stderr, "ui_runtime: no usable display (no X display answers and "
+                             "QT_QPA_PLATFORM names no platform that works, such as "
+                             "offscreen)\n");
         return 0;
+    }
     app = new QApplication(appArgc, appArgv.data());
     app->setQuitOnLastWindowClosed(false);
     return 1;
