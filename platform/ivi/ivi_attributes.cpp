@@ -142,8 +142,10 @@ ViSession ioOf(const Session &s) {
 }
 
 // The driver uses a value the user has not set: one warning per attribute.
-void noteUse(Session &s, Attribute &a, ViInt32 opt) {
-    if (!s.interchangeCheck->b || (opt & IVI_VAL_DIRECT_USER_CALL) || !a.addedByDriver ||
+inline void noteUse(Session &s, Attribute &a, ViInt32 opt) {
+    if (!s.interchangeCheck->b) [[likely]]
+        return;
+    if ((opt & IVI_VAL_DIRECT_USER_CALL) || !a.addedByDriver ||
         (a.flags & IVI_VAL_NOT_USER_WRITABLE) || a.setByUser || a.warned)
         return;
     a.warned = true;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -89,20 +90,51 @@ struct SetupLine {
     int line = 0;
 };
 
-// Re-entrant lock: held by one thread at a time, any number of times.
+// A number of the calling thread, never 0 and never that of another live
+// thread (the address of a thread-local byte).
+inline std::uintptr_t threadToken() {
+    static thread_local char marker;
+    return reinterpret_cast<std::uintptr_t>(&marker);
+}
+
+// Re-entrant lock: held by one thread at a time, any number of times. Taking
+// a free lock costs one atomic exchange; waiters sleep on a condition
+// variable. A thread that ends while it holds the lock leaves it held.
 class SessionLock {
   public:
-    void lock();
-    void unlock();
-    void release(int holds); // drops holds of the calling thread (dispose)
-    bool heldByMe();
+    void lock() {
+        const std::uintptr_t me = threadToken();
+        if (owner_.load(std::memory_order_relaxed) == me) {
+            ++count_;
+            return;
+        }
+        std::uintptr_t expected = 0;
+        if (!owner_.compare_exchange_strong(expected, me))
+            wait(me);
+        count_ = 1;
+    }
+    void unlock() { release(1); }
+    // Drops holds of the calling thread (all of them at disposal).
+    void release(int holds) {
+        count_ -= holds;
+        if (count_ > 0)
+            return;
+        count_ = 0;
+        owner_.store(0);
+        if (waiters_.load() > 0)
+            wake();
+    }
+    bool heldByMe() const { return owner_.load(std::memory_order_relaxed) == threadToken(); }
 
   private:
+    void wait(std::uintptr_t me);
+    void wake();
+
+    std::atomic<std::uintptr_t> owner_{0}; // token of the holding thread, 0 when free
+    int count_ = 0;                        // holds; touched by the holder only
+    std::atomic<int> waiters_{0};
     std::mutex m_;
     std::condition_variable cv_;
-    std::thread::id owner_;
-    int count_ = 0;
-    int waiters_ = 0;
 };
 
 // A string handed over by Ivi_SetValInStringCallback while the read or
@@ -154,10 +186,12 @@ class Frame {
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
     ViStatus status() const { return status_; }
-    Session &s() { return *s_; }
+    Session &s() { return *raw_; }
 
   private:
-    std::shared_ptr<Session> s_;
+    std::shared_ptr<Session> s_; // keeps the session alive unless pinned_
+    Session *raw_ = nullptr;
+    bool pinned_ = false; // the thread's last-found entry keeps it alive
     ViStatus status_ = IVI_ERROR_INVALID_SESSION_HANDLE;
 };
 

@@ -29,49 +29,33 @@ Table &table() {
 }
 
 // The last session found by this thread: most calls name the same session
-// again, and this spares them the table's mutex.
+// again, and this spares them the table's mutex. While a frame uses the entry
+// without a reference of its own (pins), the entry is not replaced.
 struct LastFound {
     ViSession handle = VI_NULL;
     std::shared_ptr<Session> session;
+    int pins = 0;
 };
 thread_local LastFound tLast;
 
 } // namespace
 
-void SessionLock::lock() {
+// The slow half of SessionLock::lock: the holder's release wakes one waiter,
+// which takes the lock if nobody else was faster. Waiter and releaser order
+// their counter and lock word sequentially, so that no wake-up is lost.
+void SessionLock::wait(std::uintptr_t me) {
     std::unique_lock l(m_);
-    const auto me = std::this_thread::get_id();
-    if (count_ > 0 && owner_ == me) {
-        ++count_;
-        return;
-    }
-    ++waiters_;
-    cv_.wait(l, [this] { return count_ == 0; });
-    --waiters_;
-    owner_ = me;
-    count_ = 1;
+    waiters_.fetch_add(1);
+    cv_.wait(l, [&] {
+        std::uintptr_t e = 0;
+        return owner_.compare_exchange_strong(e, me);
+    });
+    waiters_.fetch_sub(1);
 }
 
-void SessionLock::unlock() {
-    release(1);
-}
-
-void SessionLock::release(int holds) {
-    std::unique_lock l(m_);
-    count_ -= holds;
-    if (count_ > 0)
-        return;
-    count_ = 0;
-    owner_ = std::thread::id();
-    const bool wake = waiters_ > 0;
-    l.unlock();
-    if (wake)
-        cv_.notify_one();
-}
-
-bool SessionLock::heldByMe() {
+void SessionLock::wake() {
     std::lock_guard l(m_);
-    return count_ > 0 && owner_ == std::this_thread::get_id();
+    cv_.notify_one();
 }
 
 void Session::clearContents() {
@@ -91,7 +75,8 @@ std::shared_ptr<Session> findSession(ViSession vi) {
     if (tLast.handle == vi && tLast.session) {
         if (!tLast.session->disposedFlag.load(std::memory_order_acquire))
             return tLast.session;
-        tLast = LastFound{};
+        if (tLast.pins == 0)
+            tLast = LastFound{};
         return nullptr;
     }
     Table &t = table();
@@ -102,7 +87,7 @@ std::shared_ptr<Session> findSession(ViSession vi) {
         if (it != t.sessions.end())
             s = it->second;
     }
-    if (s) {
+    if (s && tLast.pins == 0) {
         tLast.handle = vi;
         tLast.session = s;
     }
@@ -110,24 +95,34 @@ std::shared_ptr<Session> findSession(ViSession vi) {
 }
 
 Frame::Frame(ViSession vi) {
-    s_ = findSession(vi);
-    if (!s_)
-        return;
-    s_->lock.lock();
-    if (s_->disposed) {
-        s_->lock.unlock();
-        s_.reset();
+    if (vi != VI_NULL && tLast.handle == vi && tLast.session &&
+        !tLast.session->disposedFlag.load(std::memory_order_acquire)) {
+        raw_ = tLast.session.get();
+        pinned_ = true;
+        ++tLast.pins;
+    } else {
+        s_ = findSession(vi);
+        raw_ = s_.get();
+        if (raw_ == nullptr)
+            return;
+    }
+    raw_->lock.lock();
+    if (raw_->disposed) {
+        raw_->lock.unlock();
+        raw_ = nullptr;
         return;
     }
-    ++s_->frames;
+    ++raw_->frames;
     status_ = VI_SUCCESS;
 }
 
 Frame::~Frame() {
-    if (!s_)
-        return;
-    --s_->frames;
-    s_->lock.unlock();
+    if (raw_ != nullptr) {
+        --raw_->frames;
+        raw_->lock.unlock();
+    }
+    if (pinned_)
+        --tLast.pins;
 }
 
 // ---- inherent attributes ----
@@ -338,7 +333,7 @@ ViStatus Ivi_Dispose(ViSession vi) {
         s = it->second;
         t.sessions.erase(it);
     }
-    if (tLast.handle == vi)
+    if (tLast.handle == vi && tLast.pins == 0)
         tLast = LastFound{};
 
     s->lock.lock(); // waits for another thread's holds to end
