@@ -2,9 +2,8 @@
 // the configuration store itself taken from the input.
 //
 // Input: the resource name, a NUL, the caller's option string, a NUL and the
-// text of the store (up to the next NUL). Without the second NUL there is no
-// store file. (A store holding NUL bytes loses the caller's options: see the
-// robustness test DISABLED_StoreLineWithNulIsMalformed.)
+// text of the store (NUL bytes included). Without the second NUL there is no
+// store file.
 //
 // Checks: both outputs stay within their 256 bytes and end in a NUL; a
 // failure leaves them "" with the status recorded on VI_NULL; a name that is
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string name = part(input, at, found);
     std::string options = part(input, at, found);
     bool haveStore = found;
-    std::string store = haveStore ? part(input, at, found) : std::string();
+    std::string store = haveStore ? input.substr(at) : std::string();
 
     if (haveStore) {
         FILE *f = fopen(storePath, "wb");

@@ -17,7 +17,7 @@ if [ "${1:-}" = "--short" ]; then
 fi
 args+=("$@")
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIX_WITH_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DOVIX_WITH_PERF=ON -DOVIX_WITH_FUZZ=OFF >/dev/null
 programs=()
 available=$(cmake --build "$build" --target help | sed -n 's/^\(perf_[a-z_]*\):.*/\1/p')
