@@ -456,14 +456,17 @@ ViStatus Ivi_Dispose(ViSession vi);
  * *isLogicalName VI_FALSE. Each output holds 256 bytes; a result that would
  * not fit (255 characters and the NUL), a null input name or output, or an
  * unreadable or malformed store fails (IVI_ERROR_INVALID_PARAMETER,
- * IVI_ERROR_CANNOT_OPEN_FILE, IVI_ERROR_INVALID_FILE_FORMAT), recorded on
+ * IVI_ERROR_CANNOT_OPEN_FILE, IVI_ERROR_READING_FILE,
+ * IVI_ERROR_INVALID_FILE_FORMAT; a store line with a NUL byte is malformed),
+ * recorded on
  * VI_NULL with an elaboration; the outputs are then "" where not null. */
 ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString optionString,
                                      ViChar newResourceName[], ViChar newOptionString[],
                                      ViBoolean *isLogicalName);
 
 /* Sets the attribute values of the "setup" lines of the session's logical
- * name in store order (option flags 0, the normal set path). A session
+ * name, as the store held them when the session was made, in store order
+ * (option flags 0, the normal set path). A session
  * without a logical name, or whose name has no setup lines, gets nothing and
  * 0. An unknown attribute, a value that does not parse for its type or a
  * failing set stops it; the status is recorded on the session (overwrite
