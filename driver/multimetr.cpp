@@ -18,6 +18,7 @@
 
 #include "ivi_engine.h"
 #include "multimetr_internal.h"
+#include "multimetr_private.h"
 #include "trace_console.h"
 #include "visa.h"
 #include "visa_custom.h"
@@ -47,12 +48,6 @@ const IviStringValueEntry kStatusTable[] = {
     {VI_NULL, VI_NULL},
 };
 
-// Appends a fixed line to the trace console when its switch is on.
-void trace(int enabled, const char *line) {
-    if (enabled)
-        InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, line);
-}
-
 // Formats a line into tempstring (always, cut to the buffer's 254
 // characters), then appends it when its switch is on.
 __attribute__((format(printf, 2, 3))) void traceFormatted(int enabled, const char *format, ...) {
@@ -65,38 +60,6 @@ __attribute__((format(printf, 2, 3))) void traceFormatted(int enabled, const cha
 }
 
 } // namespace
-
-// A step whose negative status ends the routine; a warning is dropped.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        error = (call);                                                                            \
-        if (error < 0)                                                                             \
-            goto Error;                                                                            \
-        error = VI_SUCCESS;                                                                        \
-    } while (0)
-
-// The same, recording the failure on the session first (instrument I/O and
-// statuses the driver raises).
-#define STEP_RECORDED(call)                                                                        \
-    do {                                                                                           \
-        error = (call);                                                                            \
-        if (error < 0) {                                                                           \
-            Ivi_SetErrorInfo(vi, VI_FALSE, error, 0, VI_NULL);                                     \
-            goto Error;                                                                            \
-        }                                                                                          \
-        error = VI_SUCCESS;                                                                        \
-    } while (0)
-
-// The same, recording the refused parameter's position and name.
-#define STEP_PARAM(call, position, name)                                                           \
-    do {                                                                                           \
-        error = (call);                                                                            \
-        if (error < 0) {                                                                           \
-            Ivi_SetErrorInfo(vi, VI_FALSE, error, Ivi_ParamPositionError(position), name);         \
-            goto Error;                                                                            \
-        }                                                                                          \
-        error = VI_SUCCESS;                                                                        \
-    } while (0)
 
 // A null output pointer: the engine's invalid-parameter status, recorded with
 // the parameter's position and a "Null address for ..." text.
@@ -117,14 +80,14 @@ namespace {
 ViStatus simulatedRange(ViSession vi, ViReal64 *range) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range));
+    DRV_CHECK(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range));
     if (*range > 0.0 || std::isnan(*range)) {
         // a range: used as it stands
     } else if (*range == MULTIMETR_VAL_AUTO_RANGE_ON) {
-        STEP(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_AUTO_RANGE_VALUE, 0, range));
+        DRV_CHECK(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_AUTO_RANGE_VALUE, 0, range));
     } else {
-        STEP(Ivi_GetAttrMinMaxViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, VI_NULL, range, VI_NULL,
-                                       VI_NULL));
+        DRV_CHECK(Ivi_GetAttrMinMaxViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, VI_NULL, range,
+                                            VI_NULL, VI_NULL));
     }
 Error:
     return error;
@@ -157,9 +120,9 @@ ViStatus multimetr_InitSession(ViRsrc resourceName, ViBoolean idQuery, ViBoolean
     ViChar idResponse[ID_SIZE] = {0};
 
     std::srand((unsigned)std::time(NULL));
-    STEP(multimetr_CreateAttributes(vi));
+    DRV_CHECK(multimetr_CreateAttributes(vi));
     if (!Ivi_Simulating(vi)) {
-        STEP(Ivi_GetAttributeViSession(vi, VI_NULL, IVI_ATTR_VISA_RM_SESSION, 0, &rmSession));
+        DRV_CHECK(Ivi_GetAttributeViSession(vi, VI_NULL, IVI_ATTR_VISA_RM_SESSION, 0, &rmSession));
         error = viCustomOpen(rmSession, resourceName, VI_NULL, VI_NULL, &io);
         if (error < 0) {
             // Whatever VISA left in io is no session of ours to close.
@@ -168,31 +131,31 @@ ViStatus multimetr_InitSession(ViRsrc resourceName, ViBoolean idQuery, ViBoolean
             goto Error;
         }
         error = VI_SUCCESS;
-        STEP(Ivi_SetAttributeViSession(vi, VI_NULL, IVI_ATTR_IO_SESSION, 0, io));
-        STEP_RECORDED(viSetAttribute(io, VI_ATTR_TMO_VALUE, kIoTimeout));
-        STEP_RECORDED(viSetBuf(io, VI_READ_BUF | VI_WRITE_BUF, kIoBufferSize));
-        STEP_RECORDED(viSetAttribute(io, VI_ATTR_WR_BUF_OPER_MODE, VI_FLUSH_ON_ACCESS));
-        STEP_RECORDED(viSetAttribute(io, VI_ATTR_RD_BUF_OPER_MODE, VI_FLUSH_ON_ACCESS));
+        DRV_CHECK(Ivi_SetAttributeViSession(vi, VI_NULL, IVI_ATTR_IO_SESSION, 0, io));
+        DRV_CHECK_RECORDED(viSetAttribute(io, VI_ATTR_TMO_VALUE, kIoTimeout));
+        DRV_CHECK_RECORDED(viSetBuf(io, VI_READ_BUF | VI_WRITE_BUF, kIoBufferSize));
+        DRV_CHECK_RECORDED(viSetAttribute(io, VI_ATTR_WR_BUF_OPER_MODE, VI_FLUSH_ON_ACCESS));
+        DRV_CHECK_RECORDED(viSetAttribute(io, VI_ATTR_RD_BUF_OPER_MODE, VI_FLUSH_ON_ACCESS));
     }
-    trace(Log4, "reads attribute (type session) : IVI_ATTR_VISA_RM_SESSION");
-    trace(Log4, "writes attribute (type session) : IVI_ATTR_IO_SESSION");
-    trace(Log4, "writes attribute : VI_ATTR_TMO_VALUE to 5000");
-    trace(Log4, "sets buffer : VI_READ_BUF | VI_WRITE_BUF to 4000");
-    trace(Log4, "writes attribute : VI_ATTR_WR_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS");
-    trace(Log4, "writes attribute : VI_ATTR_RD_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS");
+    multimetr_Trace(Log4, "reads attribute (type session) : IVI_ATTR_VISA_RM_SESSION");
+    multimetr_Trace(Log4, "writes attribute (type session) : IVI_ATTR_IO_SESSION");
+    multimetr_Trace(Log4, "writes attribute : VI_ATTR_TMO_VALUE to 5000");
+    multimetr_Trace(Log4, "sets buffer : VI_READ_BUF | VI_WRITE_BUF to 4000");
+    multimetr_Trace(Log4, "writes attribute : VI_ATTR_WR_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS");
+    multimetr_Trace(Log4, "writes attribute : VI_ATTR_RD_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS");
 
     if (reset)
-        STEP(multimetr_reset(vi));
+        DRV_CHECK(multimetr_reset(vi));
     else
-        STEP(multimetr_DefaultSetup(vi));
+        DRV_CHECK(multimetr_DefaultSetup(vi));
 
     if (idQuery) {
-        STEP(Ivi_GetAttributeViString(vi, VI_NULL, MULTIMETR_ATTR_ID_QUERY_RESPONSE, 0, ID_SIZE,
-                                      idResponse));
+        DRV_CHECK(Ivi_GetAttributeViString(vi, VI_NULL, MULTIMETR_ATTR_ID_QUERY_RESPONSE, 0,
+                                           ID_SIZE, idResponse));
         if (std::strncmp(idResponse, kIdPrefix, std::strlen(kIdPrefix)) != 0)
-            STEP_RECORDED(VI_ERROR_FAIL_ID_QUERY);
+            DRV_CHECK_RECORDED(VI_ERROR_FAIL_ID_QUERY);
     }
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 
 Error:
     if (error < 0 && !Ivi_Simulating(vi) && io != VI_NULL)
@@ -220,11 +183,12 @@ ViStatus configurePairViReal64(ViSession vi, const AttributePair &pair, ViReal64
                                ViReal64 secondValue) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, pair.first, 0, firstValue), 2, pair.firstName);
-    STEP_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, pair.second, 0, secondValue), 3,
-               pair.secondName);
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, pair.first, 0, firstValue), 2,
+                    pair.firstName);
+    DRV_CHECK_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, pair.second, 0, secondValue), 3,
+                    pair.secondName);
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
     return error;
@@ -234,11 +198,12 @@ ViStatus configurePairViInt32(ViSession vi, const AttributePair &pair, ViInt32 f
                               ViInt32 secondValue) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, pair.first, 0, firstValue), 2, pair.firstName);
-    STEP_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, pair.second, 0, secondValue), 3,
-               pair.secondName);
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, pair.first, 0, firstValue), 2,
+                    pair.firstName);
+    DRV_CHECK_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, pair.second, 0, secondValue), 3,
+                    pair.secondName);
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
     return error;
@@ -270,7 +235,7 @@ ViStatus multimetr_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetD
                          "Null address for Instrument Handle");
         goto Error;
     }
-    STEP(multimetr_InitWithOptions(resourceName, IDQuery, resetDevice, "", newVi));
+    DRV_CHECK(multimetr_InitWithOptions(resourceName, IDQuery, resetDevice, "", newVi));
 Error:
     return error;
 }
@@ -292,23 +257,25 @@ ViStatus multimetr_InitWithOptions(ViRsrc resourceName, ViBoolean IDQuery, ViBoo
     }
     *newVi = VI_NULL;
 
-    STEP(Ivi_GetInfoFromResourceName(resourceName, optionString, newResourceName, newOptionString,
-                                     &isLogicalName));
-    STEP(Ivi_SpecificDriverNew(kDriverPrefix, newOptionString, &vi));
+    DRV_CHECK(Ivi_GetInfoFromResourceName(resourceName, optionString, newResourceName,
+                                          newOptionString, &isLogicalName));
+    DRV_CHECK(Ivi_SpecificDriverNew(kDriverPrefix, newOptionString, &vi));
     if (!isLogicalName) {
-        STEP(Ivi_GetAttributeFlags(vi, IVI_ATTR_IO_RESOURCE_DESCRIPTOR, &oldFlag));
-        trace(Log4, "reads attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR");
+        DRV_CHECK(Ivi_GetAttributeFlags(vi, IVI_ATTR_IO_RESOURCE_DESCRIPTOR, &oldFlag));
+        multimetr_Trace(Log4, "reads attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR");
         // Clears the not-writable flag (0x0004) and bits 16 to 31, sets the
         // not-user-writable flag (0x0010), so that the driver can store it.
-        STEP(Ivi_SetAttributeFlags(vi, IVI_ATTR_IO_RESOURCE_DESCRIPTOR,
-                                   (oldFlag & 0xFFFB) | 0x0010));
-        trace(Log4, "writes attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR flags oldFlag & "
-                    "0xfffb | 0x0010");
-        STEP(Ivi_SetAttributeViString(vi, "", IVI_ATTR_IO_RESOURCE_DESCRIPTOR, 0, newResourceName));
-        trace(Log4, "writes attribute string : IVI_ATTR_IO_RESOURCE_DESCRIPTOR");
+        DRV_CHECK(Ivi_SetAttributeFlags(vi, IVI_ATTR_IO_RESOURCE_DESCRIPTOR,
+                                        (oldFlag & 0xFFFB) | 0x0010));
+        multimetr_Trace(Log4,
+                        "writes attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR flags oldFlag & "
+                        "0xfffb | 0x0010");
+        DRV_CHECK(
+            Ivi_SetAttributeViString(vi, "", IVI_ATTR_IO_RESOURCE_DESCRIPTOR, 0, newResourceName));
+        multimetr_Trace(Log4, "writes attribute string : IVI_ATTR_IO_RESOURCE_DESCRIPTOR");
     }
 
-    STEP(multimetr_InitSession(newResourceName, IDQuery, resetDevice, vi));
+    DRV_CHECK(multimetr_InitSession(newResourceName, IDQuery, resetDevice, vi));
 
     if (isLogicalName) {
         error = Ivi_ApplyDefaultSetup(vi);
@@ -330,12 +297,12 @@ Error:
 ViStatus multimetr_close(ViSession vi) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked session");
-    STEP(multimetr_CloseSession(vi));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked session");
+    DRV_CHECK(multimetr_CloseSession(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked session");
+    multimetr_Trace(Log1, "unlocked session");
     Ivi_Dispose(vi);
     return error;
 }
@@ -346,33 +313,33 @@ ViStatus multimetr_reset(ViSession vi) {
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locks session");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locks session");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        trace(Log4, "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)");
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
-        trace(Log4, "calls Ivi_SetNeedToCheckStatus with parameter TRUE (attribute "
-                    "CHECK_STATUS_CALLBACK)");
-        STEP_RECORDED(viCustomPrintf(io, "*RST", ""));
+        multimetr_Trace(Log4, "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)");
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        multimetr_Trace(Log4, "calls Ivi_SetNeedToCheckStatus with parameter TRUE (attribute "
+                              "CHECK_STATUS_CALLBACK)");
+        DRV_CHECK_RECORDED(viCustomPrintf(io, "*RST", ""));
     }
-    STEP(multimetr_DefaultSetup(vi));
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_DefaultSetup(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocks session");
+    multimetr_Trace(Log1, "unlocks session");
     return error;
 }
 
 ViStatus multimetr_ResetWithDefaults(ViSession vi) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP(multimetr_reset(vi));
-    STEP(Ivi_ApplyDefaultSetup(vi));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(multimetr_reset(vi));
+    DRV_CHECK(Ivi_ApplyDefaultSetup(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocks session");
+    multimetr_Trace(Log1, "unlocks session");
     return error;
 }
 
@@ -380,17 +347,17 @@ ViStatus multimetr_Disable(ViSession vi) {
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locks session");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locks session");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
-        trace(Log4, "calls Ivi_SetNeedToCheckStatus(vi,VI_TRUE)");
-        STEP_RECORDED(viCustomPrintf(io, ":OPER:CH:ALL:OFF;", 0));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        multimetr_Trace(Log4, "calls Ivi_SetNeedToCheckStatus(vi,VI_TRUE)");
+        DRV_CHECK_RECORDED(viCustomPrintf(io, ":OPER:CH:ALL:OFF;", 0));
     }
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocks session");
+    multimetr_Trace(Log1, "unlocks session");
     return error;
 }
 
@@ -398,42 +365,42 @@ ViStatus multimetr_self_test(ViSession vi, ViInt16 *testResult, ViChar testMessa
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked season");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked season");
     CHECK_NOT_NULL(testResult, 2, "Null address for Test Result");
     CHECK_NOT_NULL(testMessage, 3, "Null address for Test Message");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
-        trace(Log4, "calls Ivi_SetNeedToCheckStatus(vi,VI_TRUE)");
-        STEP_RECORDED(viCustomPrintf(io, "*TST?", 0));
-        STEP_RECORDED(viCustomScanf(io, "%hd", testResult));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        multimetr_Trace(Log4, "calls Ivi_SetNeedToCheckStatus(vi,VI_TRUE)");
+        DRV_CHECK_RECORDED(viCustomPrintf(io, "*TST?", 0));
+        DRV_CHECK_RECORDED(viCustomScanf(io, "%hd", testResult));
     } else {
         *testResult = 0;
     }
     std::strcpy(testMessage, "No error.");
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
 ViStatus multimetr_revision_query(ViSession vi, ViChar driverRev[], ViChar instrRev[]) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked season");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked season");
     CHECK_NOT_NULL(driverRev, 2, "Null address for Driver Revision");
     CHECK_NOT_NULL(instrRev, 3, "Null address for Instrument Revision");
-    STEP(Ivi_GetAttributeViString(vi, "", MULTIMETR_ATTR_SPECIFIC_DRIVER_REVISION, 0, NAME_SIZE,
-                                  driverRev));
-    STEP(Ivi_GetAttributeViString(vi, "", MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION, 0, NAME_SIZE,
-                                  instrRev));
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(Ivi_GetAttributeViString(vi, "", MULTIMETR_ATTR_SPECIFIC_DRIVER_REVISION, 0,
+                                       NAME_SIZE, driverRev));
+    DRV_CHECK(Ivi_GetAttributeViString(vi, "", MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION, 0,
+                                       NAME_SIZE, instrRev));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
@@ -441,26 +408,26 @@ ViStatus multimetr_error_query(ViSession vi, ViInt32 *errorCode, ViChar errorMes
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked season");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked season");
     CHECK_NOT_NULL(errorCode, 2, "Null address for Error Code");
     CHECK_NOT_NULL(errorMessage, 3, "Null address for Error Message");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
         // An instrument that answers only the code leaves an empty message,
         // never what the buffer held before.
         errorMessage[0] = '\0';
-        STEP_RECORDED(viCustomPrintf(io, ":SYST:ERR?", 0));
+        DRV_CHECK_RECORDED(viCustomPrintf(io, ":SYST:ERR?", 0));
         // Code, comma, quoted message of at most 255 characters.
-        STEP_RECORDED(viCustomScanf(io, "%ld,\"%255[^\"]", errorCode, errorMessage));
+        DRV_CHECK_RECORDED(viCustomScanf(io, "%ld,\"%255[^\"]", errorCode, errorMessage));
     } else {
         *errorCode = 0;
         std::strcpy(errorMessage, "No error.");
     }
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
@@ -471,13 +438,13 @@ ViStatus multimetr_error_message(ViSession vi, ViStatus errorCode, ViChar errorM
 
     if (vi != VI_NULL)
         Ivi_LockSession(vi, VI_NULL);
-    trace(Log1, "locked season");
+    multimetr_Trace(Log1, "locked season");
     CHECK_NOT_NULL(errorMessage, 3, "Null address for Error Message");
-    STEP(Ivi_GetSpecificDriverStatusDesc(vi, errorCode, errorMessage, kStatusTable));
+    DRV_CHECK(Ivi_GetSpecificDriverStatusDesc(vi, errorCode, errorMessage, kStatusTable));
 Error:
     if (vi != VI_NULL)
         Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log4, "unlocked season");
+    multimetr_Trace(Log4, "unlocked season");
     return error;
 }
 
@@ -493,29 +460,29 @@ ViStatus multimetr_GetError(ViSession vi, ViStatus *errorCode, ViInt32 bufferSiz
     ViInt32 needed = 0;
 
     if (vi != VI_NULL) {
-        STEP(Ivi_LockSession(vi, &locked));
-        trace(Log1, "locked season");
+        DRV_CHECK(Ivi_LockSession(vi, &locked));
+        multimetr_Trace(Log1, "locked season");
     }
     if (bufferSize != 0) {
         CHECK_NOT_NULL(errorCode, 2, "Null address for Error");
         CHECK_NOT_NULL(description, 4, "Null address for Description");
-        STEP(Ivi_GetErrorInfo(vi, &primary, &secondary, elaboration));
+        DRV_CHECK(Ivi_GetErrorInfo(vi, &primary, &secondary, elaboration));
     } else {
-        STEP(Ivi_GetAttributeViString(vi, VI_NULL, IVI_ATTR_ERROR_ELABORATION, 0, NAME_SIZE,
-                                      elaboration));
-        STEP(Ivi_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_SECONDARY_ERROR, 0, &secondary));
-        STEP(Ivi_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_PRIMARY_ERROR, 0, &primary));
+        DRV_CHECK(Ivi_GetAttributeViString(vi, VI_NULL, IVI_ATTR_ERROR_ELABORATION, 0, NAME_SIZE,
+                                           elaboration));
+        DRV_CHECK(Ivi_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_SECONDARY_ERROR, 0, &secondary));
+        DRV_CHECK(Ivi_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_PRIMARY_ERROR, 0, &primary));
     }
     elaboration[NAME_SIZE - 1] = '\0';
 
     if (primary != VI_SUCCESS) {
         codeText[0] = '\0';
-        STEP(multimetr_error_message(vi, primary, codeText));
+        DRV_CHECK(multimetr_error_message(vi, primary, codeText));
         appendStatusLine(text, sizeof text, "Primary Error", primary, codeText);
     }
     if (secondary != VI_SUCCESS) {
         codeText[0] = '\0';
-        STEP(multimetr_error_message(vi, secondary, codeText));
+        DRV_CHECK(multimetr_error_message(vi, secondary, codeText));
         appendStatusLine(text, sizeof text, "Secondary Error", secondary, codeText);
     }
     if (elaboration[0] != '\0') {
@@ -539,7 +506,7 @@ ViStatus multimetr_GetError(ViSession vi, ViStatus *errorCode, ViInt32 bufferSiz
 
 Error:
     Ivi_UnlockSession(vi, &locked);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
@@ -686,12 +653,13 @@ ViStatus multimetr_ConfigureMeasurement(ViSession vi, ViInt32 measFunction, ViRe
                                         ViReal64 resolution) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked season");
-    STEP_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, 0, measFunction), 2,
-               "Measurement Function");
-    trace(Log4, "writes attribute :MULTIMETR_ATTR_FUNCTION to measFunction");
-    STEP_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range), 3, "Range");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked season");
+    DRV_CHECK_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, 0, measFunction),
+                    2, "Measurement Function");
+    multimetr_Trace(Log4, "writes attribute :MULTIMETR_ATTR_FUNCTION to measFunction");
+    DRV_CHECK_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range), 3,
+                    "Range");
     traceFormatted(Log4, "writes attribute :MULTIMETR_ATTR_RANGE to %f", range);
     if (range != MULTIMETR_VAL_AUTO_RANGE_ON) {
         // The resolution is offered, not insisted on: its status is not kept.
@@ -699,29 +667,30 @@ ViStatus multimetr_ConfigureMeasurement(ViSession vi, ViInt32 measFunction, ViRe
         traceFormatted(Log4, "writes attribute :MULTIMETR_ATTR_RESOLUTION_ABSOLUTE to %f",
                        resolution);
     }
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
 ViStatus multimetr_ConfigureTrigger(ViSession vi, ViInt32 triggerSource, ViReal64 triggerDelay) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked session");
-    STEP_PARAM(
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked session");
+    DRV_CHECK_PARAM(
         Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, 0, triggerSource), 2,
         "Trigger Source");
     traceFormatted(Log4, "writes attribute : MULTIMETR_ATTR_TRIGGER_SOURCE to %i", triggerSource);
-    STEP_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, 0, triggerDelay),
-               3, "Trigger Delay");
+    DRV_CHECK_PARAM(
+        Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_DELAY, 0, triggerDelay), 3,
+        "Trigger Delay");
     traceFormatted(Log4, "writes attribute : MULTIMETR_ATTR_TRIGGER_DELAY to %f", triggerDelay);
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked session");
+    multimetr_Trace(Log1, "unlocked session");
     return error;
 }
 
@@ -729,21 +698,23 @@ ViStatus multimetr_ConfigureMultiPoint(ViSession vi, ViInt32 triggerCount, ViInt
                                        ViInt32 sampleTrigger, ViReal64 sampleInterval) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_COUNT, 0, triggerCount),
-               2, "Trigger Count");
-    STEP_PARAM(Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_COUNT, 0, sampleCount), 3,
-               "Sample Count");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK_PARAM(
+        Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_COUNT, 0, triggerCount), 2,
+        "Trigger Count");
+    DRV_CHECK_PARAM(
+        Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_COUNT, 0, sampleCount), 3,
+        "Sample Count");
     if (sampleCount > 1) {
-        STEP_PARAM(
+        DRV_CHECK_PARAM(
             Ivi_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_TRIGGER, 0, sampleTrigger),
             4, "Sample Trigger Source");
         if (sampleTrigger == MULTIMETR_VAL_INTERVAL)
-            STEP_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_INTERVAL, 0,
-                                                sampleInterval),
-                       5, "Sample Interval");
+            DRV_CHECK_PARAM(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_INTERVAL, 0,
+                                                     sampleInterval),
+                            5, "Sample Interval");
     }
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
     return error;
@@ -813,13 +784,14 @@ ViStatus multimetr_GetApertureTimeInfo(ViSession vi, ViReal64 *apertureTime,
                                        ViInt32 *apertureTimeUnits) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP_PARAM(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_APERTURE_TIME, 0, apertureTime),
-               2, "Aperture Time");
-    STEP_PARAM(Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_APERTURE_TIME_UNITS, 0,
-                                       apertureTimeUnits),
-               3, "Aperture Time Units");
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK_PARAM(
+        Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_APERTURE_TIME, 0, apertureTime), 2,
+        "Aperture Time");
+    DRV_CHECK_PARAM(Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_APERTURE_TIME_UNITS, 0,
+                                            apertureTimeUnits),
+                    3, "Aperture Time Units");
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
     return error;
@@ -831,16 +803,16 @@ ViStatus multimetr_Read(ViSession vi, ViInt32 maxTime, ViReal64 *reading) {
     ViStatus error = VI_SUCCESS;
     ViStatus warning = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked session");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked session");
     CHECK_NOT_NULL(reading, 3, "Null address for Reading");
-    STEP(multimetr_Initiate(vi));
+    DRV_CHECK(multimetr_Initiate(vi));
     warning = multimetr_Fetch(vi, maxTime, reading);
-    STEP(warning);
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(warning);
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked session");
+    multimetr_Trace(Log1, "unlocked session");
     return error < 0 ? error : warning;
 }
 
@@ -848,18 +820,18 @@ ViStatus multimetr_Initiate(ViSession vi) {
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked season");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked season");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
         // The start command's status does not reach the result.
         viCustomWrite(io, (ViConstBuf) "INIT;", 5, VI_NULL);
     }
-    trace(Log4, "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)");
+    multimetr_Trace(Log4, "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)");
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked season");
+    multimetr_Trace(Log1, "unlocked season");
     return error;
 }
 
@@ -872,22 +844,22 @@ ViStatus multimetr_Fetch(ViSession vi, ViInt32 maxTime, ViReal64 *reading) {
     ViReal64 answer = 0.0;
     ViReal64 range = 0.0;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    trace(Log1, "locked session");
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    multimetr_Trace(Log1, "locked session");
     CHECK_NOT_NULL(reading, 3, "Null address for Reading");
     if (!Ivi_Simulating(vi)) {
         io = Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
-        STEP_RECORDED(viGetAttribute(io, VI_ATTR_TMO_VALUE, &savedTimeout));
-        trace(Log4, "reads attribute : VI_ATTR_TMO_VALUE");
-        STEP_RECORDED(viSetAttribute(io, VI_ATTR_TMO_VALUE, (ViUInt32)maxTime));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK_RECORDED(viGetAttribute(io, VI_ATTR_TMO_VALUE, &savedTimeout));
+        multimetr_Trace(Log4, "reads attribute : VI_ATTR_TMO_VALUE");
+        DRV_CHECK_RECORDED(viSetAttribute(io, VI_ATTR_TMO_VALUE, (ViUInt32)maxTime));
         traceFormatted(Log4, "writes attribute : VI_ATTR_TMO_VALUE to %i", (int)maxTime);
         timeoutChanged = VI_TRUE;
-        STEP_RECORDED(viCustomPrintf(io, "FETC?", 0));
+        DRV_CHECK_RECORDED(viCustomPrintf(io, "FETC?", 0));
         error = viCustomScanf(io, "%le", &answer);
         if (error == VI_ERROR_TMO)
             error = MULTIMETR_ERROR_MAX_TIME_EXCEEDED;
-        STEP_RECORDED(error);
+        DRV_CHECK_RECORDED(error);
         if (answer == kOverRangeAnswer) {
             *reading = *Ivi_GetPtrToSpecialViReal64Value(IVI_VAL_TYPE_NAN);
             overRange = VI_TRUE;
@@ -895,7 +867,7 @@ ViStatus multimetr_Fetch(ViSession vi, ViInt32 maxTime, ViReal64 *reading) {
             *reading = answer;
         }
     } else {
-        STEP(simulatedRange(vi, &range));
+        DRV_CHECK(simulatedRange(vi, &range));
         *reading = simulatedReading(range);
     }
 Error:
@@ -904,7 +876,7 @@ Error:
         traceFormatted(Log4, "writes attribute : VI_ATTR_TMO_VALUE to %i", (int)savedTimeout);
     }
     Ivi_UnlockSession(vi, VI_NULL);
-    trace(Log1, "unlocked session");
+    multimetr_Trace(Log1, "unlocked session");
     if (overRange && error >= 0)
         return MULTIMETR_WARN_OVER_RANGE;
     return error;
@@ -917,12 +889,12 @@ ViStatus multimetr_ReadMultiPoint(ViSession vi, ViInt32 maxTime, ViInt32 arraySi
     ViStatus error = VI_SUCCESS;
     ViStatus fetchStatus = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
     CHECK_NOT_NULL(readingArray, 4, "Null address for Reading Array");
-    STEP(multimetr_Initiate(vi));
+    DRV_CHECK(multimetr_Initiate(vi));
     fetchStatus = multimetr_FetchMultiPoint(vi, maxTime, arraySize, readingArray, actualPts);
-    STEP(fetchStatus);
-    STEP(multimetr_CheckStatus(vi));
+    DRV_CHECK(fetchStatus);
+    DRV_CHECK(multimetr_CheckStatus(vi));
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
     return error < 0 ? error : fetchStatus;
@@ -935,15 +907,15 @@ ViStatus multimetr_FetchMultiPoint(ViSession vi, ViInt32 maxTime, ViInt32 arrayS
     ViReal64 range = 0.0;
 
     (void)maxTime; // nothing here waits for the instrument
-    STEP(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
     CHECK_NOT_NULL(readingArray, 4, "Null address for Reading Array");
     if (!Ivi_Simulating(vi)) {
         Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
     } else {
         // The same range as a single simulated reading, so that the auto-range
         // settings give readings within a real range.
-        STEP(simulatedRange(vi, &range));
+        DRV_CHECK(simulatedRange(vi, &range));
         for (count = 0; count < arraySize; count++)
             readingArray[count] = simulatedReading(range);
     }
@@ -957,10 +929,10 @@ Error:
 ViStatus multimetr_Abort(ViSession vi) {
     ViStatus error = VI_SUCCESS;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
     if (!Ivi_Simulating(vi)) {
         Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
     }
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
@@ -972,15 +944,17 @@ ViStatus multimetr_SendSoftwareTrigger(ViSession vi) {
     ViInt32 triggerSource = 0;
     ViInt32 sampleTrigger = 0;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
-    STEP(Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, 0, &triggerSource));
-    STEP(Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_TRIGGER, 0, &sampleTrigger));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(
+        Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, 0, &triggerSource));
+    DRV_CHECK(
+        Ivi_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_SAMPLE_TRIGGER, 0, &sampleTrigger));
     if (triggerSource != MULTIMETR_VAL_SOFTWARE_TRIG &&
         sampleTrigger != MULTIMETR_VAL_SOFTWARE_TRIG)
-        STEP_RECORDED(MULTIMETR_ERROR_TRIGGER_NOT_SOFTWARE);
+        DRV_CHECK_RECORDED(MULTIMETR_ERROR_TRIGGER_NOT_SOFTWARE);
     if (!Ivi_Simulating(vi)) {
         Ivi_IOSession(vi);
-        STEP(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
+        DRV_CHECK(Ivi_SetNeedToCheckStatus(vi, VI_TRUE));
     }
 Error:
     Ivi_UnlockSession(vi, VI_NULL);
@@ -991,9 +965,9 @@ ViStatus multimetr_IsOverRange(ViSession vi, ViReal64 measurementValue, ViBoolea
     ViStatus error = VI_SUCCESS;
     ViInt32 kind = 0;
 
-    STEP(Ivi_LockSession(vi, VI_NULL));
+    DRV_CHECK(Ivi_LockSession(vi, VI_NULL));
     CHECK_NOT_NULL(isOverRange, 3, "Null address for OverRange status.");
-    STEP_RECORDED(Ivi_GetViReal64Type(measurementValue, &kind));
+    DRV_CHECK_RECORDED(Ivi_GetViReal64Type(measurementValue, &kind));
     *isOverRange = (kind == IVI_VAL_TYPE_NAN) ? VI_TRUE : VI_FALSE;
 Error:
     Ivi_UnlockSession(vi, VI_NULL);

@@ -1,4 +1,4 @@
-/* Shared by the driver's attribute half: the status-check macros of the
+/* Shared by the driver's sources: the status-check macros of the
  * single clean-up exit, the Log4 trace helper and the attribute callbacks
  * that attribute creation registers with the engine. Internal. */
 #ifndef MULTIMETR_PRIVATE_H
@@ -30,10 +30,26 @@
         error = VI_SUCCESS;                                                                        \
     } while (0)
 
+/* The same, recording the refused parameter's position and display name. */
+#define DRV_CHECK_PARAM(call, position, name)                                                      \
+    do {                                                                                           \
+        error = (call);                                                                            \
+        if (error < 0) {                                                                           \
+            Ivi_SetErrorInfo(vi, VI_FALSE, error, Ivi_ParamPositionError(position), name);         \
+            goto Error;                                                                            \
+        }                                                                                          \
+        error = VI_SUCCESS;                                                                        \
+    } while (0)
+
+/* Appends a fixed line to the trace console when its switch is on. */
+inline void multimetr_Trace(int enabled, const char *line) {
+    if (enabled)
+        InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, line);
+}
+
 /* Appends a line to the trace console when Log4 is on. */
 inline void multimetr_TraceLog4(const char *line) {
-    if (Log4)
-        InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, line);
+    multimetr_Trace(Log4, line);
 }
 
 /* A real value truncated toward zero to a ViInt32; not-a-number and values
