@@ -14,7 +14,7 @@ namespace {
 constexpr int kMainPanel = 4;
 }
 
-bool perfConsoleStart() {
+void perfUiEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (getenv("XDG_RUNTIME_DIR") == nullptr) {
         static char dir[] = "/tmp/ovix-perf-XXXXXX";
@@ -23,6 +23,10 @@ bool perfConsoleStart() {
             setenv("XDG_RUNTIME_DIR", dir, 0);
         }
     }
+}
+
+bool perfConsoleStart() {
+    perfUiEnvironment();
     if (InitCVIRTEEx(nullptr, nullptr, nullptr) == 0) {
         fprintf(stderr, "perf: the user-interface run time did not start (no usable display)\n");
         return false;

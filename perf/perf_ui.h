@@ -5,6 +5,9 @@
 #ifndef PERF_UI_H
 #define PERF_UI_H
 
+// QT_QPA_PLATFORM=offscreen and a private XDG_RUNTIME_DIR (mode 0700)
+// unless the environment sets them.
+void perfUiEnvironment();
 // Starts the run time (QT_QPA_PLATFORM=offscreen and a private
 // XDG_RUNTIME_DIR unless the environment sets them) and loads the main panel
 // into testpanel. Returns false, with a message, when that fails.
