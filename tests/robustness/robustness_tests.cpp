@@ -856,6 +856,22 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NameLengths, ::testing::ValuesIn(lengthCases()
                                     (c.options == kSimulate ? "Simulating" : "Instrument");
                          });
 
+TEST_F(Robustness, RawWriteOfAwkwardLengths) {
+    for (const char *options : {kSimulate, kInstrument}) {
+        ViSession vi = open(options);
+        ASSERT_NE(vi, VI_NULL);
+        for (size_t length : kLengths) {
+            SCOPED_TRACE(length);
+            const std::string text(length, 'W');
+            ViStatus st = multimetr_WriteInstrData(vi, text.c_str());
+            EXPECT_TRUE(readable(st));
+            EXPECT_TRUE(errorTextFits(vi));
+        }
+        ViReal64 reading = -1.0;
+        EXPECT_EQ(multimetr_Read(vi, 1000, &reading), VI_SUCCESS);
+    }
+}
+
 // ---- the engine's configuration store ----
 
 // A store line that holds a NUL byte: the resolution must not cut the stored
