@@ -113,12 +113,12 @@ Verdict judge(const QString &entry, int argc, char **argv) {
 } // namespace
 
 bool displayUsable(int argc, char **argv) {
-    QString spec = argumentAfter(argc, argv, "-platform");
-    if (spec.isEmpty())
-        spec = environment("QT_QPA_PLATFORM");
-    if (spec.isEmpty())
-        spec = QStringLiteral("xcb");
-    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QString platforms = argumentAfter(argc, argv, "-platform");
+    if (platforms.isEmpty())
+        platforms = environment("QT_QPA_PLATFORM");
+    if (platforms.isEmpty())
+        platforms = QStringLiteral("xcb");
+    for (const QString &entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const Verdict v = judge(entry, argc, argv);
         if (v != Verdict::Skipped)
             return v == Verdict::Works;
