@@ -18,6 +18,12 @@
 #define SESSION_SLOTS 256
 #define MAX_READINGS 10000
 
+/* A slot's type once it has held a session. */
+#define SESSION_TYPE_USED 2
+
+/* Size of the driver's status text and of the read operation's value line. */
+#define BENCH_TEXT_SIZE 256
+
 /* One slot of the session table. */
 typedef struct {
     int exist;         /* 1 while the slot holds an open session */
@@ -38,6 +44,17 @@ extern int faze; /* the operation last read from the selector */
 extern stSession Session[SESSION_SLOTS];
 extern int ActiveSession; /* the slot that operations act on */
 extern stValues DmmValues;
+extern char errormessage[BENCH_TEXT_SIZE]; /* the driver's text for the last status */
+extern char valuestring[BENCH_TEXT_SIZE];  /* the read operation's value line */
+extern ViReal64 DmmValue;                  /* the last reading the driver wrote */
+
+/* Makes slot index the active slot; with refresh non-zero it also shows the
+ * slot's simulate, range-check and status-query switches on the
+ * configuration panel. */
+void SetActiveSession(int index, int refresh);
+
+/* Runs the operation chosen on the main panel's selector once. */
+void MeasureProceed(void);
 
 /* The program's entry under the name that ovix_lib gives it (the library is
  * built with main renamed), so that tests run the bench in-process. */
@@ -50,6 +67,16 @@ int CVICALLBACK TestPanelCB(int panel, int event, void *callbackData, int eventD
 /* About panel. */
 int CVICALLBACK AboutPanelCB(int panel, int event, void *callbackData, int eventData1,
                              int eventData2);
+
+/* The run button, the session list and the attribute reader. */
+int CVICALLBACK CommandButtonCB(int panel, int control, int event, void *callbackData,
+                                int eventData1, int eventData2);
+int CVICALLBACK Ring3CB(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+int CVICALLBACK Ring5CB(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+int CVICALLBACK ReadAttributeCB(int panel, int control, int event, void *callbackData,
+                                int eventData1, int eventData2);
 
 /* Panel, log and settings callbacks. */
 int CVICALLBACK TextBoxCB(int panel, int control, int event, void *callbackData, int eventData1,
