@@ -5,6 +5,7 @@
 // platform; the benchmarks run inside its event loop.
 #include "perf_ratio.h"
 #include "perf_ui.h"
+#include "strip_chart.h"
 
 #include "ovix.h"
 #include "ui_runtime.h"
@@ -24,6 +25,9 @@ constexpr int kRunButton = 1;
 constexpr int kOperation = 7;
 constexpr int kOpen = 1;
 constexpr int kRead = 4;
+constexpr int kClose = 5;
+// Configuration-panel control: the strip chart of readings.
+constexpr int kChart = 19;
 
 bool sessionOpen = false;
 
@@ -55,8 +59,15 @@ void readWithStore(benchmark::State &state, int storedBefore) {
         run(kRead);
         drawBothPanels();
     }
-    if (DmmValues.ValuesRed != storedBefore + 1)
-        state.SkipWithError("the read operation did not store its reading");
+    // The chart must hold and draw every reading of the store.
+    double last = 0.0;
+    int held = 0;
+    GetStripChartValues(configpanel, kChart, &last, 1, &held);
+    auto *chart = dynamic_cast<StripChart *>(UiControlWidget(configpanel, kChart));
+    if (DmmValues.ValuesRed != storedBefore + 1 || held != storedBefore + 1 || chart == nullptr ||
+        chart->drawnPoints() != held)
+        state.SkipWithError("the read operation did not store, plot and draw its reading");
+    state.counters["points"] = held;
 }
 
 void BM_BenchReadStoreFull(benchmark::State &state) {
@@ -91,7 +102,7 @@ int main(int argc, char **argv) {
         run(kOpen);
         sessionOpen = Session[ActiveSession].exist == 1;
         result = perfMain(argc, argv, kRatios, sizeof kRatios / sizeof kRatios[0]);
-        run(5); // close the session
+        run(kClose);
         QuitUserInterface(0);
     });
     static char name[] = "ovix";
