@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionButton>
 
@@ -96,4 +102,95 @@ int Lines(int panel, int control) {
     int n = -1;
     GetNumTextBoxLines(panel, control, &n);
     return n;
+}
+
+void ChooseItem(int panel, int control, int value) {
+    UiUpdateWidgets();
+    auto *ring = dynamic_cast<QComboBox *>(UiControlWidget(panel, control));
+    ASSERT_NE(ring, nullptr) << "ring " << control;
+    int index = -1;
+    ASSERT_EQ(GetIndexFromValue(panel, control, &index, value), 0)
+        << "ring " << control << " has no item " << value;
+    ring->showPopup();
+    QAbstractItemView *view = ring->view();
+    ASSERT_NE(view, nullptr);
+    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    const Qt::Key step = index >= from ? Qt::Key_Down : Qt::Key_Up;
+    for (int i = 0; i < std::abs(index - from); ++i)
+        QTest::keyClick(view, step);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_FALSE(ring->view()->isVisible()) << "the list of ring " << control << " stayed open";
+}
+
+void ChooseListRow(int panel, int control, int row) {
+    UiUpdateWidgets();
+    auto *list = dynamic_cast<QListWidget *>(UiControlWidget(panel, control));
+    ASSERT_NE(list, nullptr) << "list " << control;
+    ASSERT_TRUE(row >= 0 && row < list->count()) << "list " << control << " row " << row;
+    QListWidgetItem *item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(item).center());
+}
+
+void TypeNumber(int panel, int control, const std::string &text) {
+    auto *spin = dynamic_cast<QDoubleSpinBox *>(UiControlWidget(panel, control));
+    ASSERT_NE(spin, nullptr) << "numeric control " << control;
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_Backspace);
+    QTest::keyClicks(spin, QString::fromStdString(text));
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+void SetCheckBox(int panel, int control, bool on) {
+    UiUpdateWidgets();
+    if (CheckBoxShown(panel, control) != on)
+        ClickCheckBox(panel, control);
+    int value = -1;
+    GetCtrlVal(panel, control, &value);
+    EXPECT_EQ(value, on ? 1 : 0) << "check box " << control;
+}
+
+std::vector<std::string> TextLines(int panel, int control, int first) {
+    std::vector<std::string> lines;
+    const int n = Lines(panel, control);
+    for (int i = first; i < n; ++i) {
+        int length = 0;
+        GetTextBoxLineLength(panel, control, i, &length);
+        std::string line(static_cast<size_t>(length) + 1, '\0');
+        GetTextBoxLine(panel, control, i, line.data());
+        line.resize(static_cast<size_t>(length));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> ItemLabels(int panel, int control) {
+    std::vector<std::string> labels;
+    int n = 0;
+    GetNumListItems(panel, control, &n);
+    for (int i = 0; i < n; ++i) {
+        int length = 0;
+        GetLabelLengthFromIndex(panel, control, i, &length);
+        std::string label(static_cast<size_t>(length) + 1, '\0');
+        GetLabelFromIndex(panel, control, i, label.data());
+        label.resize(static_cast<size_t>(length));
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<int> ItemValues(int panel, int control) {
+    int n = 0;
+    GetNumListItems(panel, control, &n);
+    // The library tells an item's position by its value: try every value the
+    // bench's rings and lists use (-10 to 1000). An item whose value is
+    // outside, or carried by an earlier item too, stays INT_MIN.
+    std::vector<int> values(static_cast<size_t>(n), INT_MIN);
+    for (int value = -10; value <= 1000; ++value) {
+        int index = -1;
+        if (GetIndexFromValue(panel, control, &index, value) == 0 && index >= 0 && index < n)
+            values[static_cast<size_t>(index)] = value;
+    }
+    return values;
 }

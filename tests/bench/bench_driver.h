@@ -30,6 +30,21 @@ bool CheckBoxShown(int panel, int control);
 void TypeText(int panel, int control, const std::string &text, bool pressReturn = true);
 // Chooses the next item of a ring with the keyboard.
 void ChooseNextItem(int panel, int control);
+// Opens a ring's list and chooses the item that carries the value (one
+// commit, also when that item is already shown).
+void ChooseItem(int panel, int control, int value);
+// Clicks the row of a list box.
+void ChooseListRow(int panel, int control, int row);
+// Replaces a numeric control's text by typing and presses Return.
+void TypeNumber(int panel, int control, const std::string &text);
+// Sets a check box to on or off by clicking it when it shows the other state.
+void SetCheckBox(int panel, int control, bool on);
 int Lines(int panel, int control);
+// The lines of a text box, from line first on.
+std::vector<std::string> TextLines(int panel, int control, int first = 0);
+// The labels and values of a ring's or list's items, in item order (values
+// from -10 to 1000).
+std::vector<std::string> ItemLabels(int panel, int control);
+std::vector<int> ItemValues(int panel, int control);
 
 #endif

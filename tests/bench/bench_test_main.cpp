@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,15 @@ void ensureRuntimeDir() {
         ::setenv("XDG_RUNTIME_DIR", made, 1);
 }
 
+// The offscreen platform warns about every ring list that a test opens
+// ("This plugin does not support raise()"); other messages pass.
+QtMessageHandler defaultHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.startsWith(QStringLiteral("This plugin does not support")))
+        return;
+    defaultHandler(type, context, message);
+}
+
 class Headless : public ::testing::Environment {
   public:
     void SetUp() override {
@@ -38,6 +50,7 @@ class Headless : public ::testing::Environment {
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    defaultHandler = qInstallMessageHandler(quietOffscreen);
     ::testing::AddGlobalTestEnvironment(new Headless);
     return RUN_ALL_TESTS();
 }
