@@ -1,0 +1,258 @@
+// The trace console through one whole session on an instrument (no
+// simulation), every switch on: open, configure measurement, read and close
+// from the bench, and the driver's and the instrument's lines in the order
+// that their steps write them.
+#include "bench_driver.h"
+#include "ivi_engine.h"
+#include "ui_runtime_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { RUN = 1, QUIT = 4, OPERATION = 7, SETTINGS = 15, CLEAR_TRACE = 16, RESOURCE = 20 };
+enum { ID_QUERY = 2, RESET = 3, SIMULATE = 4, RANGE_CHECK = 5, QUERY_STATUS = 6, CACHE = 7 };
+enum { RANGE = 8, RESOLUTION = 9, FUNCTION = 10 };
+enum { LOG1_BOX = 2, LOG2_BOX = 3, LOG3_BOX = 4, LOG4_BOX = 6, ESR_TEXT = 8 };
+enum { OPEN = 1, CONFIGURE_MEASUREMENT = 2, READ = 4, CLOSE = 5 };
+
+using Lines_t = std::vector<std::string>;
+
+// Attribute creation: one line after each step but the run-time range table.
+const Lines_t kCreateAttributes = {
+    "writes attribute read callback: MULTIMETR_ATTR_SPECIFIC_DRIVER_REVISION to "
+    "multimetrAttrDriverRevision_ReadCallback",
+    "writes attribute : MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION to 0 with flag "
+    "MULTIMETR_CLASS_SPEC_MAJOR_VERSION",
+    "writes attribute : MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION to 0 with flag "
+    "MULTIMETR_CLASS_SPEC_MINOR_VERSION",
+    "writes attribute : MULTIMETR_ATTR_SUPPORTED_INSTRUMENT_MODELS to 0 with flag "
+    "MULTIMETR_SUPPORTED_INSTRUMENT_MODELS",
+    "reads attribute flags : MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION",
+    "writes attribute flags: MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION flags "
+    "oldflags|IVI_VAL_USE_CALLBACKS_FOR_SIMULATION",
+    "writes attribute read callback: MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION to "
+    "multimetrAttrFirmwareRevision_ReadCallback",
+    "reads attribute flags : MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER",
+    "writes attribute flags: MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER flags "
+    "oldflags|IVI_VAL_USE_CALLBACKS_FOR_SIMULATION",
+    "writes attribute read callback: MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER to "
+    "multimetrAttrInstrumentManufacturer_ReadCallback",
+    "reads attribute flags : MULTIMETR_ATTR_INSTRUMENT_MODEL",
+    "writes attribute flags: MULTIMETR_ATTR_INSTRUMENT_MODEL flags "
+    "oldflags|IVI_VAL_USE_CALLBACKS_FOR_SIMULATION",
+    "writes attribute read callback: MULTIMETR_ATTR_INSTRUMENT_MODEL to "
+    "multimetrAttrInstrumentModel_ReadCallback",
+    "writes attribute : MULTIMETR_ATTR_SPECIFIC_DRIVER_VENDOR to 0 with flag "
+    "MULTIMETR_DRIVER_VENDOR",
+    "writes attribute : MULTIMETR_ATTR_SPECIFIC_DRIVER_DESCRIPTION to 0 with flag "
+    "MULTIMETR_DRIVER_DESCRIPTION",
+    "writes attribute : IVI_ATTR_OPC_CALLBACK to 0 with flag multimetr_WaitForOPCCallback",
+    "writes attribute : IVI_ATTR_CHECK_STATUS_CALLBACK to 0 with flag "
+    "multimetr_CheckStatusCallback",
+    "writes attribute : MULTIMETR_ATTR_GROUP_CAPABILITIES to 0 with flags IviDmmBase "
+    "IviDmmACMeasurement IviDmmFrequencyMeasurement IviDmmTemperatureMeasurement "
+    "IviDmmThermocouple IviDmmResistanceTemperatureDevice IviDmmThermistor IviDmmMultiPoint "
+    "IviDmmTriggerSlope IviDmmSoftwareTrigger IviDmmDeviceInfo IviDmmAutoRangeValue "
+    "IviDmmAutoZero IviDmmPowerLineFrequency",
+    "adds attribute : MULTIMETR_ATTR_FUNCTION with value MULTIMETR_VAL_DC_VOLTS",
+    "adds attribute : MULTIMETR_ATTR_RANGE with value MULTIMETR_VAL_AUTO_RANGE_ON",
+    "writes attribute range table callback: MULTIMETR_ATTR_RANGE with value "
+    "multimetrAttrRange_RangeTableCallback",
+    "adds attribute : MULTIMETR_ATTR_RESOLUTION_ABSOLUTE with value .0001",
+    "writes attribute check callback: MULTIMETR_ATTR_RESOLUTION_ABSOLUTE with value "
+    "multimetrAttrResolutionAbsolute_CheckCallback",
+    "writes attribute range table callback: MULTIMETR_ATTR_RESOLUTION_ABSOLUTE with value "
+    "multimetrAttrResolutionAbsolute_RangeTableCallback",
+    "adds attribute : MULTIMETR_ATTR_TRIGGER_SOURCE with value MULTIMETR_VAL_IMMEDIATE",
+    "adds attribute : MULTIMETR_ATTR_AC_MIN_FREQ with value 20.0",
+    "adds attribute : MULTIMETR_ATTR_AC_MAX_FREQ with value 300000.0",
+    "adds attribute : MULTIMETR_ATTR_APERTURE_TIME with value 0.0167",
+    "adds attribute : MULTIMETR_ATTR_APERTURE_TIME_UNITS with value MULTIMETR_VAL_SECONDS",
+    "adds attribute : MULTIMETR_ATTR_AUTO_RANGE_VALUE with value 10.0",
+    "adds attribute : MULTIMETR_ATTR_AUTO_ZERO with value MULTIMETR_VAL_AUTO_ZERO_OFF",
+    "adds attribute : MULTIMETR_ATTR_POWERLINE_FREQ with value 60.0",
+    "adds attribute : MULTIMETR_ATTR_SAMPLE_COUNT with value 1",
+    "adds attribute : MULTIMETR_ATTR_SAMPLE_TRIGGER with value MULTIMETR_VAL_IMMEDIATE",
+    "adds attribute : MULTIMETR_ATTR_SAMPLE_INTERVAL with value 0",
+    "adds attribute : MULTIMETR_ATTR_TRIGGER_COUNT with value 1",
+    "adds attribute : MULTIMETR_ATTR_TRIGGER_DELAY with value 0.0",
+    "writes attribute coerce callback: MULTIMETR_ATTR_TRIGGER_DELAY with value "
+    "multimetrAttrTriggerDelay_CoerceCallback",
+    "adds attribute : MULTIMETR_ATTR_TRIGGER_SLOPE with value MULTIMETR_VAL_NEGATIVE",
+    "adds attribute : MULTIMETR_ATTR_MEAS_COMPLETE_DEST with value MULTIMETR_VAL_EXTERNAL",
+    "adds attribute : MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE with value 50e-3",
+    "writes attribute coerce callback: MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE with value "
+    "multimetrAttrFreqVoltageRange_CoerceCallback",
+    "adds attribute : MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE with value 0",
+    "adds attribute : MULTIMETR_ATTR_TEMP_TC_TYPE with value 0",
+    "adds attribute : MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE with value 0",
+    "adds attribute : MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC with value 25",
+    "adds attribute : MULTIMETR_ATTR_TEMP_RTD_ALPHA with value 1e-3",
+    "adds attribute : MULTIMETR_ATTR_TEMP_RTD_RES with value 0",
+    "adds attribute : MULTIMETR_ATTR_TEMP_THERMISTOR_RES with value 0",
+    "adds attribute : MULTIMETR_ATTR_ID_QUERY_RESPONSE with value MULTIMETR",
+    "adds attribute : MULTIMETR_ATTR_OPC_TIMEOUT with value 5000",
+    "adds attribute : MULTIMETR_ATTR_VISA_RM_SESSION with value VI_NULL",
+    "adds attribute : MULTIMETR_ATTR_OPC_CALLBACK with value VI_NULL",
+    "adds attribute : MULTIMETR_ATTR_CHECK_STATUS_CALLBACK with value VI_NULL",
+    "adds attribute : MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK with value VI_NULL",
+    "invalidation attribute : MULTIMETR_ATTR_FUNCTION with MULTIMETR_ATTR_RANGE",
+    "invalidation attribute : MULTIMETR_ATTR_FUNCTION with MULTIMETR_ATTR_RESOLUTION_ABSOLUTE",
+    "invalidation attribute : MULTIMETR_ATTR_RANGE with MULTIMETR_ATTR_RESOLUTION_ABSOLUTE",
+};
+
+// The status check when it asks the instrument ("*ESR?" answered with 0).
+const Lines_t kStatusCheck = {"viQuery called", "*ESR?", ">>> 0"};
+
+// The bench's call record asks the driver for the status text.
+const Lines_t kErrorMessage = {"locked season", "unlocked season"};
+
+Lines_t Joined(std::initializer_list<Lines_t> parts) {
+    Lines_t all;
+    for (const Lines_t &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Lines_t OpenLines() {
+    return Joined({
+        {"reads attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR",
+         "writes attribute flags : IVI_ATTR_IO_RESOURCE_DESCRIPTOR flags oldFlag & 0xfffb | "
+         "0x0010",
+         "writes attribute string : IVI_ATTR_IO_RESOURCE_DESCRIPTOR"},
+        kCreateAttributes,
+        {"viOpen called", "reads attribute (type session) : IVI_ATTR_VISA_RM_SESSION",
+         "writes attribute (type session) : IVI_ATTR_IO_SESSION",
+         "writes attribute : VI_ATTR_TMO_VALUE to 5000",
+         "sets buffer : VI_READ_BUF | VI_WRITE_BUF to 4000",
+         "writes attribute : VI_ATTR_WR_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS",
+         "writes attribute : VI_ATTR_RD_BUF_OPER_MODE to VI_FLUSH_ON_ACCESS"},
+        // Default setup: status set-up, then trigger count, sample count and
+        // auto-zero through their write callbacks.
+        {"calls Ivi_InvalidateAllAttributes", "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)",
+         "calls Ivi_SetNeedToCheckStatus with parameter TRUE (attribute CHECK_STATUS_CALLBACK)",
+         "viPrintf called", "*CLS;*ESE 1;*SRE 32", "viPrintf called", ":TRIG:COUN 1",
+         "viPrintf called", ":SAMP:COUN 1", "viPrintf called", ":ZERO:AUTO OFF;",
+         "writes attribute : MULTIMETR_ATTR_TRIGGER_COUNT to 1 with flag "
+         "IVI_VAL_DONT_MARK_AS_SET_BY_USER",
+         "writes attribute : MULTIMETR_ATTR_SAMPLE_COUNT to 1 with flag "
+         "IVI_VAL_DONT_MARK_AS_SET_BY_USER",
+         "writes attribute : MULTIMETR_ATTR_AUTO_ZERO to MULTIMETR_VAL_AUTO_ZERO_OFF with flag "
+         "IVI_VAL_DONT_MARK_AS_SET_BY_USER"},
+        kStatusCheck, // the default setup's; the open's own finds nothing to check
+        kErrorMessage,
+    });
+}
+
+// DC volts, range 5 (coerced to 10), resolution 0.005 (coerced to 0.001 of
+// the range-10 table). The need-to-check-status mark is clear: no "*ESR?".
+Lines_t ConfigureLines() {
+    return Joined({
+        {"locked season", "viPrintf called", "DCV;",
+         "writes attribute :MULTIMETR_ATTR_FUNCTION to measFunction", "viPrintf called",
+         ":RANG 1.000000e+01;", "writes attribute :MULTIMETR_ATTR_RANGE to 5.000000",
+         "viPrintf called", ":RES 1.000000e-03;",
+         "writes attribute :MULTIMETR_ATTR_RESOLUTION_ABSOLUTE to 0.005000", "unlocked season"},
+        kErrorMessage,
+    });
+}
+
+Lines_t ReadLines(double reading) {
+    char answer[64];
+    std::snprintf(answer, sizeof answer, ">>> %le", reading);
+    return Joined({
+        {"locked session", "locked season", "viWrite called",
+         "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)", "unlocked season", "locked session",
+         "reads attribute : VI_ATTR_TMO_VALUE", "writes attribute : VI_ATTR_TMO_VALUE to 10",
+         "viPrintf called", "FETC?", "viScanf called", answer,
+         "writes attribute : VI_ATTR_TMO_VALUE to 5000", "unlocked session"},
+        kStatusCheck,
+        {"unlocked session"},
+        // The function for the unit is cached: no exchange.
+        kErrorMessage,
+    });
+}
+
+Lines_t CloseLines() {
+    return Joined({
+        {"locked session", "reads attribute : IVI_ATTR_IO_SESSION",
+         "writes attribute : IVI_ATTR_IO_SESSION to VI_NULL", "unlocked session"},
+        kErrorMessage,
+    });
+}
+
+// Compares line by line, so that a difference names its line.
+void ExpectLines(const Lines_t &actual, const Lines_t &expected, const char *what) {
+    SCOPED_TRACE(what);
+    for (size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const std::string a = i < actual.size() ? actual[i] : "(no line)";
+        const std::string e = i < expected.size() ? expected[i] : "(no line)";
+        EXPECT_EQ(a, e) << "line " << i;
+        if (a != e)
+            break;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+TEST(BenchTrace, ASessionOnAnInstrumentTracesEveryStepInOrder) {
+    const BenchRun run = RunBench({
+        [] {
+            ClickButton(testpanel, SETTINGS);
+            for (int box : {LOG1_BOX, LOG2_BOX, LOG3_BOX, LOG4_BOX})
+                SetCheckBox(settingspanel, box, true);
+            TypeText(settingspanel, ESR_TEXT, "0");
+            SetCheckBox(configpanel, ID_QUERY, false);
+            SetCheckBox(configpanel, RESET, false);
+            SetCheckBox(configpanel, SIMULATE, false);
+            SetCheckBox(configpanel, RANGE_CHECK, true);
+            SetCheckBox(configpanel, QUERY_STATUS, true);
+            SetCheckBox(configpanel, CACHE, true);
+            TypeText(testpanel, RESOURCE, "GPIB0::1::INSTR");
+            ChooseItem(configpanel, FUNCTION, 1);
+            TypeNumber(configpanel, RANGE, "5");
+            TypeNumber(configpanel, RESOLUTION, "0.005");
+
+            struct Step {
+                int operation;
+                const char *what;
+            };
+            const Step steps[] = {{OPEN, "open"},
+                                  {CONFIGURE_MEASUREMENT, "configure measurement"},
+                                  {READ, "read"},
+                                  {CLOSE, "close"}};
+            for (const Step &step : steps) {
+                ChooseItem(testpanel, OPERATION, step.operation);
+                ClickButton(testpanel, CLEAR_TRACE);
+                ClickButton(testpanel, RUN);
+                const Lines_t lines = TextLines(testpanel, TRACE_TEXTBOX);
+                switch (step.operation) {
+                case OPEN:
+                    ASSERT_EQ(Session[ActiveSession].exist, 1);
+                    ASSERT_EQ(Ivi_Simulating(Session[ActiveSession].session), VI_FALSE);
+                    ExpectLines(lines, OpenLines(), step.what);
+                    break;
+                case CONFIGURE_MEASUREMENT:
+                    ExpectLines(lines, ConfigureLines(), step.what);
+                    break;
+                case READ:
+                    ASSERT_EQ(DmmValues.ValuesRed, 1);
+                    ExpectLines(lines, ReadLines(DmmValue), step.what);
+                    break;
+                case CLOSE:
+                    ExpectLines(lines, CloseLines(), step.what);
+                    EXPECT_EQ(Session[ActiveSession].exist, 0);
+                    break;
+                }
+            }
+        },
+        [] { ClickButton(testpanel, QUIT); },
+    });
+    EXPECT_EQ(run.result, 0);
+}
+
+} // namespace
