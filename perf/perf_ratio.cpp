@@ -15,20 +15,35 @@ namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> seconds; // fastest real time per iteration
+    std::map<std::string, double> fastest; // fastest real time per iteration
+    std::map<std::string, double> median;  // the median, when only aggregates are reported
 
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
             double perIteration = run.real_accumulated_time / (double)run.iterations;
-            auto [it, added] = seconds.emplace(run.run_name.function_name, perIteration);
-            if (!added && perIteration < it->second)
-                it->second = perIteration;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                auto [it, added] = fastest.emplace(name, perIteration);
+                if (!added && perIteration < it->second)
+                    it->second = perIteration;
+            } else if (run.aggregate_name == "median") {
+                median[name] = perIteration;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time of a benchmark, or a negative value when it did not run.
+    double seconds(const std::string &name) const {
+        auto f = fastest.find(name);
+        if (f != fastest.end())
+            return f->second;
+        auto m = median.find(name);
+        return m != median.end() ? m->second : -1.0;
     }
 };
 
@@ -53,20 +68,11 @@ int perfMain(int argc, char **argv, const RatioSpec *ratios, size_t count) {
     printf("\n");
     for (size_t i = 0; i < count; ++i) {
         const RatioSpec &r = ratios[i];
-        auto subject = reporter.seconds.find(r.subject);
-        if (subject == reporter.seconds.end())
+        double subject = reporter.seconds(r.subject);
+        double base = r.baseline != nullptr ? reporter.seconds(r.baseline) : r.baselineSeconds;
+        if (base <= 0.0 || subject <= 0.0)
             continue;
-        double base = r.baselineSeconds;
-        if (r.baseline != nullptr) {
-            auto b = reporter.seconds.find(r.baseline);
-            if (b == reporter.seconds.end())
-                continue;
-            base = b->second;
-        }
-        if (base <= 0.0 || subject->second <= 0.0)
-            continue;
-        double value =
-            r.form == RATIO_SUBJECT_OVER_BASELINE ? subject->second / base : base / subject->second;
+        double value = r.form == RATIO_SUBJECT_OVER_BASELINE ? subject / base : base / subject;
         value *= r.scale;
         const char *verdict = "";
         if (r.goalKind == GOAL_AT_MOST)

@@ -5,7 +5,8 @@
 //   ratio  <label>  <value>  goal <= 2  met
 //
 // Times are the real time per iteration; with --benchmark_repetitions the
-// fastest repetition of each benchmark is taken.
+// fastest repetition of each benchmark is taken (the median when only
+// aggregates are reported).
 #ifndef PERF_RATIO_H
 #define PERF_RATIO_H
 
