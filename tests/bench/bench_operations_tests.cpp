@@ -860,4 +860,33 @@ TEST(BenchAttributes, EachAttributeIsReadFromTheActiveSession) {
     EXPECT_EQ(run.result, 0);
 }
 
+TEST(BenchCallbacks, TheRunButtonSessionListAndAttributeReaderActOnlyOnCommit) {
+    using ControlCallback = int (*)(int, int, int, void *, int, int);
+    const ControlCallback callbacks[] = {CommandButtonCB, Ring3CB, Ring5CB, ReadAttributeCB};
+    const BenchRun run = RunBench({
+        [&] {
+            RunOperation(OPEN);
+            RunOperation(OPEN);
+            ChooseItem(testpanel, ATTRIBUTE_TYPE, 2);
+            SetCtrlVal(testpanel, SESSIONS, 0);       // shown, not committed
+            SetCtrlVal(testpanel, ATTRIBUTE_TYPE, 1); // likewise
+            const int boxes[] = {OPERATION_LOG, PARAMETER_LOG, ATTRIBUTE_VALUES, TRACE_TEXTBOX};
+            int lines[4];
+            for (int i = 0; i < 4; ++i)
+                lines[i] = Lines(testpanel, boxes[i]);
+            for (ControlCallback cb : callbacks)
+                for (int event : {0, 2, EVENT_GOT_FOCUS, EVENT_LOST_FOCUS, EVENT_CLOSE})
+                    EXPECT_EQ(cb(testpanel, 1, event, nullptr, 0, 0), 0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(Lines(testpanel, boxes[i]), lines[i]) << "box " << boxes[i];
+            EXPECT_EQ(ActiveSession, 1);
+            EXPECT_EQ(ItemLabels(testpanel, ATTRIBUTE_LIST), kReal64Labels);
+            RunOperation(CLOSE);
+            RunOperation(CLOSE);
+        },
+        Quit,
+    });
+    EXPECT_EQ(run.result, 0);
+}
+
 } // namespace
