@@ -73,6 +73,13 @@ struct Runtime {
     std::map<std::string, PanelCallbackPtr> panelCallbacks;
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
     std::set<std::string> reportedNames;
+    // The control that findControl found last: most calls name the same
+    // control again (a trace console takes many lines in a row). Panels are
+    // held by pointer and controls are map nodes, so the pointer stays good
+    // until its panel is discarded, which clears it.
+    int lastPanel = 0;
+    int lastControl = 0;
+    Control *lastFound = nullptr;
     bool flushPending = false;
     bool flushing = false;
     int callbackDepth = 0;

@@ -85,6 +85,11 @@ Panel *findPanel(int handle) {
 }
 
 int findControl(int panel, int control, Control **out) {
+    Runtime &rt = runtime();
+    if (rt.lastFound && rt.lastPanel == panel && rt.lastControl == control) {
+        *out = rt.lastFound;
+        return 0;
+    }
     Panel *p = findPanel(panel);
     if (!p)
         return UIE_INVALID_PANEL;
@@ -92,6 +97,9 @@ int findControl(int panel, int control, Control **out) {
     if (it == p->controls.end())
         return UIE_INVALID_CONTROL;
     *out = &it->second;
+    rt.lastPanel = panel;
+    rt.lastControl = control;
+    rt.lastFound = &it->second;
     return 0;
 }
 
@@ -223,6 +231,9 @@ int DiscardPanel(int panel) {
         return UIE_INVALID_PANEL;
     std::unique_ptr<Panel> p = std::move(it->second);
     panels.erase(it);
+    Runtime &rt = runtime();
+    if (rt.lastPanel == panel)
+        rt.lastFound = nullptr;
     destroyWindow(*p);
     return 0;
 }
@@ -344,11 +355,12 @@ int InsertTextBoxLine(int panelHandle, int controlID, int index, const char *tex
     const int count = static_cast<int>(c->lines->size());
     if (index < -1)
         return UIE_INDEX_OUT_OF_RANGE;
-    const std::string line = text ? text : "";
+    if (!text)
+        text = "";
     if (index == -1 || index >= count) {
-        c->lines->push_back(line);
+        c->lines->emplace_back(text);
     } else {
-        c->lines->insert(c->lines->begin() + index, line);
+        c->lines->emplace(c->lines->begin() + index, text);
         c->rebuild = true;
     }
     markDirty(*c);

@@ -5,6 +5,7 @@
 // without a display.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
+#include "strip_chart.h"
 #include "text_box.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -460,10 +462,88 @@ TEST_F(Ui, StripChartHoldsNotANumberAndTheLast10000Points) {
     EXPECT_EQ(out.front(), 5.0);
     EXPECT_EQ(out.back(), 10004.0);
     turn();
-    EXPECT_EQ(series->count(), UI_STRIP_CHART_POINTS);
+    auto *chart = widget<StripChart>(CHART);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->drawnPoints(), UI_STRIP_CHART_POINTS);
     EXPECT_EQ(ClearStripChart(panel, CHART), 0);
     EXPECT_EQ(GetStripChartValues(panel, CHART, nullptr, 0, &count), 0);
     EXPECT_EQ(count, 0);
+}
+
+// The line that a chart of many readings draws: per pixel column the same
+// lowest and highest value as all the column's readings, through readings
+// only, in order, from the first to the last, with the over-range ones left
+// out; at any width of the chart.
+TEST_F(Ui, StripChartOfManyReadingsDrawsEachPixelColumnsLowestAndHighest) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> readings(UI_STRIP_CHART_POINTS);
+    double walk = 0.0;
+    unsigned noise = 12345;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        walk += static_cast<double>((noise >> 16) % 201) / 100.0 - 1.0;
+        readings[i] = i % 7 == 0 ? -walk : walk;
+    }
+    for (size_t i : {0u, 4000u, 4001u, 9999u})
+        readings[i] = nan;
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    ASSERT_EQ(
+        PlotStripChart(panel, CHART, readings.data(), UI_STRIP_CHART_POINTS, 0, 0, VAL_DOUBLE), 0);
+    auto *chart = widget<StripChart>(CHART);
+    ASSERT_NE(chart, nullptr);
+    auto *series = dynamic_cast<QLineSeries *>(chart->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+
+    for (int width : {300, 701}) {
+        SCOPED_TRACE(width);
+        chart->resize(width, 200);
+        turn();
+        const QList<QPointF> line = series->points();
+        const double ratio = chart->devicePixelRatioF();
+        const double plotWidth = chart->chart()->plotArea().width() * ratio;
+        ASSERT_GT(plotWidth, 100.0);
+        EXPECT_EQ(chart->drawnPoints(), UI_STRIP_CHART_POINTS - 4);
+        EXPECT_LE(line.size(), static_cast<qsizetype>(8 * (plotWidth + 2))); // not all
+
+        struct Extent {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -std::numeric_limits<double>::infinity();
+        };
+        auto column = [&](const QPointF &p) {
+            return static_cast<long>(
+                std::floor(chart->chart()->mapToPosition(p, series).x() * ratio));
+        };
+        std::map<long, Extent> all;
+        std::map<long, Extent> drawn;
+        auto take = [&](std::map<long, Extent> &to, const QPointF &p) {
+            Extent &e = to[column(p)];
+            e.low = std::min(e.low, p.y());
+            e.high = std::max(e.high, p.y());
+        };
+        for (size_t i = 0; i < readings.size(); ++i)
+            if (std::isfinite(readings[i]))
+                take(all, QPointF(static_cast<double>(i), readings[i]));
+        double before = -1.0;
+        for (const QPointF &p : line) {
+            const size_t i = static_cast<size_t>(p.x());
+            ASSERT_EQ(p.x(), static_cast<double>(i));
+            ASSERT_LT(i, readings.size());
+            ASSERT_GT(p.x(), before);      // in reading order, each once
+            ASSERT_EQ(p.y(), readings[i]); // a reading, never NaN
+            before = p.x();
+            take(drawn, p);
+        }
+        EXPECT_EQ(line.front().x(), 1.0);
+        EXPECT_EQ(line.back().x(), 9998.0);
+        ASSERT_EQ(drawn.size(), all.size());
+        for (const auto &[at, e] : all) {
+            EXPECT_EQ(drawn[at].low, e.low) << "column " << at;
+            EXPECT_EQ(drawn[at].high, e.high) << "column " << at;
+        }
+    }
+    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
+    turn();
+    EXPECT_EQ(series->count(), 0);
 }
 
 TEST_F(Ui, ClosingAWindowSendsCloseAndLeavesThePanelShown) {
@@ -501,9 +581,14 @@ TEST_F(Ui, EachLoadBuildsAFreshCopy) {
     EXPECT_NE(UiPanelWindow(copy), UiPanelWindow(panel));
     EXPECT_EQ(SetCtrlVal(copy, CHECK, 1), 0);
     EXPECT_EQ(intValue(CHECK), 0);
+    // A control just used, then its panel discarded: refused, the other
+    // copy's control still answers.
+    EXPECT_EQ(InsertTextBoxLine(copy, TEXT_BOX, -1, "copy"), 0);
     EXPECT_EQ(DiscardPanel(copy), 0);
+    EXPECT_EQ(InsertTextBoxLine(copy, TEXT_BOX, -1, "lost"), UIE_INVALID_PANEL);
     EXPECT_EQ(DiscardPanel(copy), UIE_INVALID_PANEL);
     EXPECT_EQ(UiPanelWindow(copy), nullptr);
+    EXPECT_EQ(lines(), 0);
 }
 
 TEST(UiLoad, BadFilesAndResourceNumbersAreRefused) {
