@@ -156,7 +156,15 @@ TEST(BenchSessions, TheListFollowsOpensAndClosesInSlotOrder) {
     const Options second = {false, false, true, true, false, true};
     const BenchRun run = RunBench({
         [&] {
-            Open(first);
+            // A slot that has never held a session leaves the configuration
+            // panel as it is.
+            SetOptions(first);
+            ChooseItem(testpanel, OPERATION, OPEN);
+            HidePanel(configpanel);
+            ClickButton(testpanel, RUN);
+            ASSERT_EQ(Session[0].exist, 1);
+            EXPECT_FALSE(PanelShown(configpanel));
+            DisplayPanel(configpanel);
             Open(second);
             Open(kSimulated);
             EXPECT_EQ(ItemLabels(testpanel, SESSIONS),
@@ -616,6 +624,66 @@ TEST(BenchClose, AFailedCloseKeepsItsSlotActiveAndItsItem) {
             EXPECT_EQ(TextLines(testpanel, PARAMETER_LOG, Lines(testpanel, PARAMETER_LOG) - 1),
                       (Lines_t{"Session 1 closed"}));
             EXPECT_EQ(ActiveSession, 1); // the slot whose close failed is still open
+        },
+        Quit,
+    });
+    EXPECT_EQ(run.result, 0);
+}
+
+TEST(BenchSessions, ASessionStillOpenWhenTheBenchEndsIsNotClosed) {
+    ViSession kept = VI_NULL;
+    const ViInt32 live = Ivi_LiveSessionCount();
+    const BenchRun run = RunBench({
+        [&] {
+            Open(kSimulated);
+            kept = Session[ActiveSession].session;
+        },
+        Quit,
+    });
+    EXPECT_EQ(run.result, 0);
+    ASSERT_NE(kept, VI_NULL);
+    EXPECT_EQ(Ivi_LiveSessionCount(), live + 1);
+    EXPECT_EQ(Ivi_Simulating(kept), VI_TRUE); // still a usable session
+    EXPECT_EQ(multimetr_close(kept), 0);
+    EXPECT_EQ(Ivi_LiveSessionCount(), live);
+}
+
+// Lines of the driver's session lock, the only ones that the first switch
+// gates.
+bool IsLockLine(const std::string &line) {
+    const char *const lockLines[] = {"locks session",   "locked session",   "locked season",
+                                     "unlocks session", "unlocked session", "unlocked season"};
+    for (const char *lock : lockLines)
+        if (line == lock)
+            return true;
+    return false;
+}
+
+TEST(BenchSwitches, TheLockSwitchAloneGivesOnlyLockLinesAndAnOffSwitchLosesItsLines) {
+    const BenchRun run = RunBench({
+        [] {
+            SetSwitches(false, false, false, false);
+            Open(kSimulated);
+            ChooseItem(configpanel, FUNCTION, 1);
+            ClickButton(testpanel, CLEAR_TRACE);
+
+            SetSwitches(true, false, false, false);
+            RunOperation(CONFIGURE_MEASUREMENT);
+            const Lines_t lines = TextLines(testpanel, TRACE_TEXTBOX);
+            EXPECT_FALSE(lines.empty());
+            for (const std::string &line : lines)
+                EXPECT_TRUE(IsLockLine(line)) << line;
+
+            // Lines written while the switch is off never show, not even once
+            // it is on again.
+            ClickButton(testpanel, CLEAR_TRACE);
+            SetSwitches(false, false, false, false);
+            RunOperation(CONFIGURE_MEASUREMENT);
+            SetSwitches(true, false, false, false);
+            EXPECT_EQ(Lines(testpanel, TRACE_TEXTBOX), 0);
+            RunOperation(CONFIGURE_MEASUREMENT);
+            EXPECT_EQ(TextLines(testpanel, TRACE_TEXTBOX), lines);
+            RunOperation(CLOSE);
         },
         Quit,
     });
