@@ -295,9 +295,11 @@ const char *wordOf(const NamedValue *words, size_t count, const ViInt32 *var) {
     return nullptr;
 }
 
-// Writes one answer through the places in args and traces its line.
+// Writes one answer through the places in args and traces its line. The
+// line is built only while Log3 is on.
 void answer(const Answer &a, const char *fixedLine, va_list args) {
     char line[LINE_SIZE] = {0};
+    const bool traced = Log3 != 0 && fixedLine == nullptr;
     switch (a.shape) {
     case SHAPE_FIRST_INT:
         *va_arg(args, ViInt32 *) = 0;
@@ -305,19 +307,22 @@ void answer(const Answer &a, const char *fixedLine, va_list args) {
     case SHAPE_SHORT: {
         ViInt16 v = *a.shortVar;
         *va_arg(args, ViInt16 *) = v;
-        snprintf(line, sizeof line, ">>> %ld", (long)v);
+        if (traced)
+            snprintf(line, sizeof line, ">>> %ld", (long)v);
         break;
     }
     case SHAPE_INT: {
         ViInt32 v = a.computeInt ? a.computeInt() : *a.intVar;
         *va_arg(args, ViInt32 *) = v;
-        snprintf(line, sizeof line, ">>> %ld", (long)v);
+        if (traced)
+            snprintf(line, sizeof line, ">>> %ld", (long)v);
         break;
     }
     case SHAPE_REAL: {
         ViReal64 v = a.computeReal ? a.computeReal() : *a.realVar;
         *va_arg(args, ViReal64 *) = v;
-        snprintf(line, sizeof line, ">>> %le", v);
+        if (traced)
+            snprintf(line, sizeof line, ">>> %le", v);
         break;
     }
     case SHAPE_WORD: {
@@ -329,16 +334,17 @@ void answer(const Answer &a, const char *fixedLine, va_list args) {
         size_t len = strlen(word);
         memcpy(buffer, word, len + 1);
         *count = (ViInt32)(a.countWithoutNul ? len : len + 1);
-        snprintf(line, sizeof line, ">>> %s", word);
+        if (traced)
+            snprintf(line, sizeof line, ">>> %s", word);
         break;
     }
     case SHAPE_INT_WORD: {
         // One integer place only: the value itself (0 is the first word).
         *va_arg(args, ViInt32 *) = *a.intVar;
         const char *word = wordOf(a.words, a.wordCount, a.intVar);
-        if (word != nullptr)
+        if (traced && word != nullptr)
             snprintf(line, sizeof line, ">>> %s", word);
-        else
+        else if (traced)
             snprintf(line, sizeof line, ">>> %ld", (long)*a.intVar);
         break;
     }
@@ -485,8 +491,10 @@ ViStatus viCustomRead(ViSession io, ViBuf buf, ViUInt32 count, ViUInt32 *retCoun
         memcpy(buf, kIdentification, n);
     if (retCount != nullptr)
         *retCount = n;
-    snprintf(line, sizeof line, ">>> %.*s", (int)n, kIdentification);
-    trace(Log3, line);
+    if (Log3) {
+        snprintf(line, sizeof line, ">>> %.*s", (int)n, kIdentification);
+        trace(Log3, line);
+    }
     return VI_SUCCESS;
 }
 
