@@ -171,9 +171,8 @@ extern "C" {
  * session. */
 ViStatus multimetr_init(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice,
                         ViSession *newVi);
-ViStatus multimetr_InitWithOptions(ViRsrc resourceName, ViBoolean IDQuery,
-                                   ViBoolean resetDevice, ViConstString optionString,
-                                   ViSession *newVi);
+ViStatus multimetr_InitWithOptions(ViRsrc resourceName, ViBoolean IDQuery, ViBoolean resetDevice,
+                                   ViConstString optionString, ViSession *newVi);
 ViStatus multimetr_close(ViSession vi);
 
 /* Reset and utility. */
@@ -196,23 +195,22 @@ ViStatus multimetr_GetError(ViSession vi, ViStatus *errorCode, ViInt32 bufferSiz
 ViStatus multimetr_ClearError(ViSession vi);
 
 /* Attribute access: the engine's result is returned unchanged. */
-ViStatus multimetr_GetAttributeViInt32(ViSession vi, ViConstString channelName,
-                                       ViAttr attributeId, ViInt32 *attributeValue);
-ViStatus multimetr_GetAttributeViReal64(ViSession vi, ViConstString channelName,
-                                        ViAttr attributeId, ViReal64 *attributeValue);
-ViStatus multimetr_GetAttributeViString(ViSession vi, ViConstString channelName,
-                                        ViAttr attributeId, ViInt32 bufferSize,
-                                        ViChar attributeValue[]);
+ViStatus multimetr_GetAttributeViInt32(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                       ViInt32 *attributeValue);
+ViStatus multimetr_GetAttributeViReal64(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                        ViReal64 *attributeValue);
+ViStatus multimetr_GetAttributeViString(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                        ViInt32 bufferSize, ViChar attributeValue[]);
 ViStatus multimetr_GetAttributeViBoolean(ViSession vi, ViConstString channelName,
                                          ViAttr attributeId, ViBoolean *attributeValue);
 ViStatus multimetr_GetAttributeViSession(ViSession vi, ViConstString channelName,
                                          ViAttr attributeId, ViSession *attributeValue);
-ViStatus multimetr_SetAttributeViInt32(ViSession vi, ViConstString channelName,
-                                       ViAttr attributeId, ViInt32 attributeValue);
-ViStatus multimetr_SetAttributeViReal64(ViSession vi, ViConstString channelName,
-                                        ViAttr attributeId, ViReal64 attributeValue);
-ViStatus multimetr_SetAttributeViString(ViSession vi, ViConstString channelName,
-                                        ViAttr attributeId, ViConstString attributeValue);
+ViStatus multimetr_SetAttributeViInt32(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                       ViInt32 attributeValue);
+ViStatus multimetr_SetAttributeViReal64(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                        ViReal64 attributeValue);
+ViStatus multimetr_SetAttributeViString(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                        ViConstString attributeValue);
 ViStatus multimetr_SetAttributeViBoolean(ViSession vi, ViConstString channelName,
                                          ViAttr attributeId, ViBoolean attributeValue);
 ViStatus multimetr_SetAttributeViSession(ViSession vi, ViConstString channelName,
@@ -230,8 +228,7 @@ ViStatus multimetr_CheckAttributeViSession(ViSession vi, ViConstString channelNa
 
 /* Engine pass-throughs. */
 ViStatus multimetr_InvalidateAllAttributes(ViSession vi);
-ViStatus multimetr_GetNextCoercionRecord(ViSession vi, ViInt32 bufferSize,
-                                         ViChar coercionRecord[]);
+ViStatus multimetr_GetNextCoercionRecord(ViSession vi, ViInt32 bufferSize, ViChar coercionRecord[]);
 ViStatus multimetr_GetNextInterchangeWarning(ViSession vi, ViInt32 bufferSize,
                                              ViChar interchangeWarning[]);
 ViStatus multimetr_ResetInterchangeCheck(ViSession vi);
