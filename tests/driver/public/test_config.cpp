@@ -134,24 +134,58 @@ TEST_F(Configure, TriggerReachesTheInstrument) {
     EXPECT_EQ(source, MULTIMETR_VAL_EXTERNAL);
 }
 
-// Range checking on, the engine refuses a delay beyond the table; off, it
-// takes any delay, and the trace line of a huge one is cut to tempstring.
-TEST_F(Configure, TriggerDelayWithRangeCheckingOnAndOff) {
+// Range checking on, the engine refuses a huge range or delay; off, it takes
+// it, and the trace line of the value is cut to tempstring.
+struct HugeValueCase {
+    const char *name;
+    ViStatus (*configure)(ViSession vi, ViReal64 value);
+    int position;
+    const char *linePrefix;
+    const ViReal64 *instrumentValue;
+};
+
+void PrintTo(const HugeValueCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const HugeValueCase kHugeValues[] = {
+    {"Range",
+     [](ViSession vi, ViReal64 value) {
+         return multimetr_ConfigureMeasurement(vi, MULTIMETR_VAL_DC_VOLTS, value, 0.001);
+     },
+     3, "writes attribute :MULTIMETR_ATTR_RANGE to ", &Range},
+    {"Trigger Delay",
+     [](ViSession vi, ViReal64 value) {
+         return multimetr_ConfigureTrigger(vi, MULTIMETR_VAL_IMMEDIATE, value);
+     },
+     3, "writes attribute : MULTIMETR_ATTR_TRIGGER_DELAY to ", &TriggerDelay},
+};
+
+class HugeValues : public Configure, public ::testing::WithParamInterface<HugeValueCase> {};
+
+TEST_P(HugeValues, RangeCheckingOnAndOff) {
+    const HugeValueCase &c = GetParam();
     ViSession checked = open(kInstrument);
-    EXPECT_LT(multimetr_ConfigureTrigger(checked, MULTIMETR_VAL_IMMEDIATE, 1e300), 0);
+    EXPECT_LT(c.configure(checked, 1e300), 0);
     ErrorRecord record = errorRecord(checked);
-    EXPECT_EQ(record.secondary, Ivi_ParamPositionError(3));
-    EXPECT_EQ(record.elaboration, "Trigger Delay");
+    EXPECT_EQ(record.secondary, Ivi_ParamPositionError(c.position));
+    EXPECT_EQ(record.elaboration, c.name);
 
     ViSession unchecked = open(kInstrumentNoRangeCheck);
     trace_sink_switches(0, 0, 0, 1);
     trace_sink_clear();
-    EXPECT_EQ(multimetr_ConfigureTrigger(unchecked, MULTIMETR_VAL_IMMEDIATE, 1e300), VI_SUCCESS);
-    EXPECT_EQ(TriggerDelay, 1e300);
-    std::string full = fullF("writes attribute : MULTIMETR_ATTR_TRIGGER_DELAY to ", 1e300);
+    EXPECT_EQ(c.configure(unchecked, 1e300), VI_SUCCESS);
+    EXPECT_EQ(*c.instrumentValue, 1e300);
+    std::string full = fullF(c.linePrefix, 1e300);
     ASSERT_GT(full.size(), 254u);
-    EXPECT_EQ(lines().back(), full.substr(0, 254));
+    EXPECT_TRUE(contains(lines(), full.substr(0, 254)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, HugeValues, ::testing::ValuesIn(kHugeValues), [](const auto &info) {
+    std::string name = info.param.name;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+});
 
 // "%f" of 1e300 has over 300 digits: the line is cut to the buffer's 254
 // characters instead of running past tempstring.
