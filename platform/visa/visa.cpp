@@ -242,28 +242,38 @@ bool usbRest(std::vector<std::string> rest) {
            (rest.size() == 3 || decimalIn(rest[3], 0, 255));
 }
 
+// A decimal number from 0 to hi right after a fixed word ("CHASSIS1", "SLOT4").
+bool numberAfter(const std::string &s, const char *word, unsigned long hi) {
+    size_t n = std::strlen(word);
+    return s.compare(0, n, word) == 0 && decimalIn(s.substr(n), 0, hi);
+}
+
 bool pxiRest(std::vector<std::string> rest) {
     dropClass(rest, "INSTR");
+    // CHASSISn::SLOTm[::FUNCf]
+    if ((rest.size() == 2 || rest.size() == 3) && rest[0].compare(0, 7, "CHASSIS") == 0)
+        return numberAfter(rest[0], "CHASSIS", 0xFFFF) && numberAfter(rest[1], "SLOT", 0xFFFF) &&
+               (rest.size() == 2 || numberAfter(rest[2], "FUNC", 7));
+    // device::function
     if (rest.size() == 2)
         return decimalIn(rest[0], 0, 31) && decimalIn(rest[1], 0, 7);
     if (rest.size() != 1)
         return false;
-    const std::string &s = rest[0];
-    size_t dash = s.find('-');
-    if (dash == std::string::npos)
-        return decimalIn(s, 0, 31);
-    // bus-device[.function]
-    std::string bus = s.substr(0, dash);
-    std::string dev = s.substr(dash + 1);
-    std::string fn;
-    size_t dot = dev.find('.');
+    // [bus-]device[.function]
+    std::string s = rest[0];
+    size_t dot = s.find('.');
     if (dot != std::string::npos) {
-        fn = dev.substr(dot + 1);
-        dev = dev.substr(0, dot);
-        if (!decimalIn(fn, 0, 7))
+        if (!decimalIn(s.substr(dot + 1), 0, 7))
             return false;
+        s = s.substr(0, dot);
     }
-    return decimalIn(bus, 0, 255) && decimalIn(dev, 0, 31);
+    size_t dash = s.find('-');
+    if (dash != std::string::npos) {
+        if (!decimalIn(s.substr(0, dash), 0, 255))
+            return false;
+        s = s.substr(dash + 1);
+    }
+    return decimalIn(s, 0, 31);
 }
 
 struct Interface {

@@ -63,6 +63,9 @@ const NameCase kNames[] = {
     {"PXI0::3::INSTR", VI_SUCCESS, VI_INTF_PXI, 0},
     {"PXI::15::7", VI_SUCCESS, VI_INTF_PXI, 0},
     {"PXI2::4-12.1::INSTR", VI_SUCCESS, VI_INTF_PXI, 2},
+    {"PXI0::12.3", VI_SUCCESS, VI_INTF_PXI, 0},
+    {"PXI1::CHASSIS1::SLOT2::INSTR", VI_SUCCESS, VI_INTF_PXI, 1},
+    {"pxi::chassis2::slot14::func3", VI_SUCCESS, VI_INTF_PXI, 0},
     // malformed
     {"", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
@@ -94,6 +97,10 @@ const NameCase kNames[] = {
     {"PXI0::32::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"PXI0::3::8::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"PXI0::1-32::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
+    {"PXI0::3.8::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
+    {"PXI0::CHASSIS1::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
+    {"PXI0::CHASSIS1::SLOT::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
+    {"PXI0::CHASSIS1::SLOT2::FUNC8", VI_ERROR_INV_RSRC_NAME, 0, 0},
     // of no known interface
     {"FOO0::1::INSTR", VI_ERROR_RSRC_NFOUND, 0, 0},
     {"ENET::1", VI_ERROR_RSRC_NFOUND, 0, 0},
