@@ -195,8 +195,11 @@ TEST_F(Sessions, NullHandlePointerIsRecordedOnVINull) {
 
 TEST_F(Sessions, CloseOfAnInvalidHandleReturnsTheLockStatus) {
     trace_sink_switches(1, 0, 0, 1);
-    EXPECT_LT(multimetr_close(987654), 0);
-    EXPECT_EQ(lines(), std::vector<std::string>{"unlocked session"});
+    for (ViSession handle : {(ViSession)VI_NULL, (ViSession)987654}) {
+        trace_sink_clear();
+        EXPECT_LT(multimetr_close(handle), 0) << handle;
+        EXPECT_EQ(lines(), std::vector<std::string>{"unlocked session"});
+    }
 }
 
 TEST_F(Sessions, ResetSendsRstAndTheDefaultSetup) {
