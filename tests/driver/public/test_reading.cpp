@@ -81,6 +81,15 @@ TEST_F(Reading, SimulatedReadTracesTheNestedLocks) {
                            "locked session", "locked season",
                            "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)", "unlocked season",
                            "locked session", "unlocked session", "unlocked session"}));
+
+    // The multi-point read writes no line of its own: only the initiate's.
+    trace_sink_clear();
+    ViReal64 readings[2];
+    ViInt32 count = 0;
+    EXPECT_EQ(multimetr_ReadMultiPoint(vi, 10, 2, readings, &count), VI_SUCCESS);
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "locked season", "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)",
+                           "unlocked season"}));
 }
 
 TEST_F(Reading, InstrumentReadingFollowsTheInstrumentRange) {
