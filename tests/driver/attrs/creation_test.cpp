@@ -153,29 +153,91 @@ TEST(AttributeCreation, LeavesTheFixedValues) {
     Ivi_Dispose(vi);
 }
 
-TEST(AttributeCreation, GivesTheFlagsOfTheTable) {
+// The identification fields also run their read callbacks while simulating;
+// the engine's other flags of theirs stay.
+TEST(AttributeCreation, FieldAttributesUseCallbacksForSimulation) {
+    ViSession bare = NewBareSession(kOptions);
     ViSession vi = NewBareSession(kOptions);
     ASSERT_EQ(multimetr_CreateAttributes(vi), VI_SUCCESS);
-    struct {
-        ViAttr id;
-        ViInt32 mask;
-        ViInt32 flags;
-    } const rows[] = {
-        {MULTIMETR_ATTR_FUNCTION, 0xC038, 0},
-        {MULTIMETR_ATTR_APERTURE_TIME, 0xC038, 0x10},
-        {MULTIMETR_ATTR_APERTURE_TIME_UNITS, 0xC038, 0x10},
-        {MULTIMETR_ATTR_AUTO_RANGE_VALUE, 0xC038, 0x30},
-        {MULTIMETR_ATTR_ID_QUERY_RESPONSE, 0xC038, 0x10},
-        {MULTIMETR_ATTR_OPC_TIMEOUT, 0xC038, 0x8018},
-        {MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK, 0xC038, 0x8018},
-        {MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION, 0x4000, 0x4000},
-        {MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER, 0x4000, 0x4000},
-        {MULTIMETR_ATTR_INSTRUMENT_MODEL, 0x4000, 0x4000},
-    };
-    for (const auto &row : rows) {
+    for (ViAttr id : {MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION,
+                      MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER, MULTIMETR_ATTR_INSTRUMENT_MODEL}) {
+        ViInt32 engineFlags = -1, flags = -1;
+        EXPECT_EQ(Ivi_GetAttributeFlags(bare, id, &engineFlags), VI_SUCCESS);
+        EXPECT_EQ(Ivi_GetAttributeFlags(vi, id, &flags), VI_SUCCESS);
+        EXPECT_EQ(flags, engineFlags | IVI_VAL_USE_CALLBACKS_FOR_SIMULATION) << id;
+    }
+    Ivi_Dispose(vi);
+    Ivi_Dispose(bare);
+}
+
+// Every attribute the driver creates: its default (read back in a simulating
+// session, where no read callback runs), its flags and the range table it was
+// created with.
+struct CreatedAttribute {
+    ViAttr id;
+    bool real;     // ViReal64, else ViInt32
+    double value;  // default
+    ViInt32 flags; // flags given at creation
+    IviRangeTablePtr table;
+};
+
+const CreatedAttribute kCreatedAttributes[] = {
+    {MULTIMETR_ATTR_FUNCTION, false, 1, 0, &multimetrAttrFunction_RangeTable},
+    {MULTIMETR_ATTR_RANGE, true, -1.0, 0, VI_NULL},
+    {MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, true, 0.0001, 0, VI_NULL},
+    {MULTIMETR_ATTR_TRIGGER_SOURCE, false, 1, 0, &multimetrAttrTriggerSource_RangeTable},
+    {MULTIMETR_ATTR_AC_MIN_FREQ, true, 20.0, 0, &multimetrAttrACMinFreq_RangeTable},
+    {MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.0, 0, &multimetrAttrACMaxFreq_RangeTable},
+    {MULTIMETR_ATTR_APERTURE_TIME, true, 0.0167, 0x10, VI_NULL},
+    {MULTIMETR_ATTR_APERTURE_TIME_UNITS, false, 0, 0x10, VI_NULL},
+    {MULTIMETR_ATTR_AUTO_RANGE_VALUE, true, 10.0, 0x30, VI_NULL},
+    {MULTIMETR_ATTR_AUTO_ZERO, false, 0, 0, &multimetrAttrAutoZero_RangeTable},
+    {MULTIMETR_ATTR_POWERLINE_FREQ, true, 60.0, 0, &multimetrAttrPowerlineFreq_RangeTable},
+    {MULTIMETR_ATTR_SAMPLE_COUNT, false, 1, 0, &multimetrAttrSampleCount_RangeTable},
+    {MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 1, 0, &multimetrAttrSampleTrigger_RangeTable},
+    {MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 0.0, 0, &multimetrAttrSampleInterval_RangeTable},
+    {MULTIMETR_ATTR_TRIGGER_COUNT, false, 1, 0, &multimetrAttrTriggerCount_RangeTable},
+    {MULTIMETR_ATTR_TRIGGER_DELAY, true, 0.0, 0, &multimetrAttrTriggerDelay_RangeTable},
+    {MULTIMETR_ATTR_TRIGGER_SLOPE, false, 1, 0, &multimetrAttrTriggerSlope_RangeTable},
+    {MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 2, 0, &multimetrAttrMeasCompleteDest_RangeTable},
+    {MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.05, 0, &multimetrAttrFreqVoltageRange_RangeTable},
+    {MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 0, 0, &multimetrAttrTempTransducerType_RangeTable},
+    {MULTIMETR_ATTR_TEMP_TC_TYPE, false, 0, 0, &multimetrAttrTempTcType_RangeTable},
+    {MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 0, 0, &multimetrAttrTempTcRefJuncType_RangeTable},
+    {MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 25.0, 0,
+     &multimetrAttrTempTcFixedRefJunc_RangeTable},
+    {MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.001, 0, &multimetrAttrTempRTDAlpha_RangeTable},
+    {MULTIMETR_ATTR_TEMP_RTD_RES, true, 0.0, 0, &multimetrAttrTempRTDRes_RangeTable},
+    {MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.0, 0, &multimetrAttrTempThermistorRes_RangeTable},
+    {MULTIMETR_ATTR_OPC_TIMEOUT, false, 5000, 0x8018, VI_NULL},
+    {MULTIMETR_ATTR_VISA_RM_SESSION, false, 0, 0x8018, VI_NULL},
+    {MULTIMETR_ATTR_OPC_CALLBACK, false, 0, 0x8018, VI_NULL},
+    {MULTIMETR_ATTR_CHECK_STATUS_CALLBACK, false, 0, 0x8018, VI_NULL},
+    {MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK, false, 0, 0x8018, VI_NULL},
+};
+
+TEST(AttributeCreation, CreatesEachAttributeWithItsDefaultFlagsAndTable) {
+    ViSession vi = NewBareSession(kOptions);
+    ASSERT_EQ(multimetr_CreateAttributes(vi), VI_SUCCESS);
+    for (const CreatedAttribute &a : kCreatedAttributes) {
+        if (a.real) {
+            ViReal64 value = -99.0;
+            EXPECT_EQ(Ivi_GetAttributeViReal64(vi, "", a.id, 0, &value), VI_SUCCESS) << a.id;
+            EXPECT_EQ(value, a.value) << a.id;
+        } else {
+            ViInt32 value = -99;
+            EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", a.id, 0, &value), VI_SUCCESS) << a.id;
+            EXPECT_EQ(value, (ViInt32)a.value) << a.id;
+        }
         ViInt32 flags = -1;
-        EXPECT_EQ(Ivi_GetAttributeFlags(vi, row.id, &flags), VI_SUCCESS);
-        EXPECT_EQ(flags & row.mask, row.flags) << row.id;
+        EXPECT_EQ(Ivi_GetAttributeFlags(vi, a.id, &flags), VI_SUCCESS);
+        EXPECT_EQ(flags, a.flags) << a.id;
+        IviRangeTablePtr table = VI_NULL;
+        EXPECT_EQ(Ivi_GetStoredRangeTablePtr(vi, a.id, &table), VI_SUCCESS);
+        if (a.id == MULTIMETR_ATTR_RESOLUTION_ABSOLUTE)
+            EXPECT_NE(table, (IviRangeTablePtr)VI_NULL); // the session's run-time table
+        else
+            EXPECT_EQ(table, a.table) << a.id;
     }
     Ivi_Dispose(vi);
 }
