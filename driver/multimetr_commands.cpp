@@ -120,6 +120,8 @@ static ViStatus EnumeratedRead(ViSession vi, ViSession io, const CommandRow &row
     ViChar answer[MULTIMETR_IO_BUFFER_SIZE];
     ViInt32 count = MULTIMETR_IO_BUFFER_SIZE;
 
+    // An instrument that answers nothing leaves the empty text, never unset
+    // bytes; the lookup then refuses it.
     answer[0] = '\0';
     if (row.form == PRINTF_SCANF) {
         DRV_CHECK_RECORDED(viCustomPrintf(io, row.query, 0));

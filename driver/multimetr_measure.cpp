@@ -32,6 +32,7 @@ MULTIMETR_READ_CB(multimetrAttrFunction, ViInt32) {
     ViInt32 count = MULTIMETR_IO_BUFFER_SIZE;
     const IviRangeTableEntry *row;
 
+    // No answer leaves the empty text, which names no function.
     answer[0] = '\0';
     DRV_CHECK_RECORDED(viCustomPrintf(io, "FUNC?", 0));
     DRV_CHECK_RECORDED(viCustomScanf(io, "%#s", &count, answer));
