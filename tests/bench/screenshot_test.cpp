@@ -26,7 +26,7 @@ while [ $i -lt 600 ]; do
      grep -q '"Configuration"' "$out/windows.txt"; then break; fi
   sleep 0.1; i=$((i + 1))
 done
-sleep 2
+sleep 4
 xwininfo -root -tree >"$out/windows.txt"
 import -window root "$out/bench-screenshot.png"
 kill $pid
