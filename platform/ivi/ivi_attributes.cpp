@@ -94,12 +94,22 @@ template <typename T> bool sameValue(const Attribute &, T x, T y) {
     return x == y;
 }
 
-ViStatus findAttr(Session &s, ViAttr id, Attribute *&a) {
+ViStatus lookUpAttr(Session &s, ViAttr id, Attribute *&a) {
     auto it = s.attrs.find(id);
     if (it == s.attrs.end())
         return IVI_ERROR_INVALID_ATTRIBUTE;
     a = &it->second;
+    s.lastAttrId = id;
+    s.lastAttr = a;
     return VI_SUCCESS;
+}
+
+inline ViStatus findAttr(Session &s, ViAttr id, Attribute *&a) {
+    if (s.lastAttr != nullptr && s.lastAttrId == id) {
+        a = s.lastAttr;
+        return VI_SUCCESS;
+    }
+    return lookUpAttr(s, id, a);
 }
 
 ViStatus findTyped(Session &s, ViAttr id, Type type, Attribute *&a) {
@@ -142,14 +152,17 @@ ViSession ioOf(const Session &s) {
 }
 
 // The driver uses a value the user has not set: one warning per attribute.
-inline void noteUse(Session &s, Attribute &a, ViInt32 opt) {
-    if (!s.interchangeCheck->b) [[likely]]
-        return;
+void warnUse(Session &s, Attribute &a, ViInt32 opt) {
     if ((opt & IVI_VAL_DIRECT_USER_CALL) || !a.addedByDriver ||
         (a.flags & IVI_VAL_NOT_USER_WRITABLE) || a.setByUser || a.warned)
         return;
     a.warned = true;
     appendRecord(s.interchange, "Attribute " + a.name + " was used without having been set.");
+}
+
+inline void noteUse(Session &s, Attribute &a, ViInt32 opt) {
+    if (s.interchangeCheck->b) [[unlikely]]
+        warnUse(s, a, opt);
 }
 
 void noteSet(Session &s, Attribute &a, ViInt32 opt) {

@@ -155,6 +155,11 @@ struct Session {
     int apiHolds = 0; // holds taken by Ivi_LockSession
     int frames = 0;   // engine routines running on the session
     std::unordered_map<ViAttr, Attribute> attrs;
+    // The attribute found last: most calls name the same one again. Map
+    // nodes stay where they are and attributes are only removed all at once
+    // (clearContents), so the pointer stays good until then.
+    ViAttr lastAttrId = 0;
+    Attribute *lastAttr = nullptr;
     ErrorRecord error;
     bool needToCheckStatus = false;
     std::deque<std::string> coercions;
@@ -177,18 +182,63 @@ struct Session {
     void clearContents();
 };
 
+// The last session found by the calling thread: most calls name the same
+// session again, and this spares them the table's mutex and a reference
+// count. The thread's own reference (in ivi_session.cpp) keeps raw alive;
+// while frames use the entry without a reference of their own (pins), it is
+// not replaced. Plain members only, so that every source file reads it
+// directly.
+struct LastFound {
+    ViSession handle;
+    Session *raw;
+    int pins;
+};
+extern thread_local constinit LastFound tLast;
+
 // Finds a live session and holds its lock for the length of one engine
 // routine. status() is IVI_ERROR_INVALID_SESSION_HANDLE when there is none.
+// The common case (the thread's last session again) is inline.
 class Frame {
   public:
-    explicit Frame(ViSession vi);
-    ~Frame();
+    [[gnu::always_inline]] explicit Frame(ViSession vi) {
+        Session *s = tLast.raw;
+        if (vi == VI_NULL || tLast.handle != vi || s == nullptr ||
+            s->disposedFlag.load(std::memory_order_acquire)) {
+            enterSlow(vi);
+            return;
+        }
+        ++tLast.pins;
+        pinned_ = true;
+        enter(s);
+    }
+    ~Frame() {
+        if (raw_ != nullptr) {
+            --raw_->frames;
+            raw_->lock.unlock();
+        }
+        if (pinned_)
+            --tLast.pins;
+    }
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
     ViStatus status() const { return status_; }
     Session &s() { return *raw_; }
 
   private:
+    // Takes the session's lock unless it has been disposed of meanwhile.
+    void enter(Session *s) {
+        s->lock.lock();
+        if (s->disposed) {
+            s->lock.unlock();
+            return;
+        }
+        ++s->frames;
+        raw_ = s;
+        status_ = VI_SUCCESS;
+    }
+    // Looks the handle up in the table, with a reference of the frame's own.
+    void enterSlow(ViSession vi);
+
     std::shared_ptr<Session> s_; // keeps the session alive unless pinned_
     Session *raw_ = nullptr;
     bool pinned_ = false; // the thread's last-found entry keeps it alive

@@ -28,17 +28,39 @@ Table &table() {
     return *t;
 }
 
-// The last session found by this thread: most calls name the same session
-// again, and this spares them the table's mutex. While a frame uses the entry
-// without a reference of its own (pins), the entry is not replaced.
-struct LastFound {
-    ViSession handle = VI_NULL;
+// The reference that keeps the thread's last-found session (tLast) alive.
+// When the thread ends (for the main thread: before the static destructors,
+// which may still call the engine), the entry is emptied and no longer
+// filled.
+thread_local bool tLastGone = false;
+struct LastOwner {
     std::shared_ptr<Session> session;
-    int pins = 0;
+    ~LastOwner() {
+        tLast.handle = VI_NULL;
+        tLast.raw = nullptr;
+        tLastGone = true;
+    }
 };
-thread_local LastFound tLast;
+thread_local LastOwner tLastOwner;
+
+void forgetLast() {
+    tLast.handle = VI_NULL;
+    tLast.raw = nullptr;
+    if (!tLastGone)
+        tLastOwner.session.reset();
+}
+
+void rememberLast(ViSession vi, const std::shared_ptr<Session> &s) {
+    if (tLast.pins != 0 || tLastGone)
+        return;
+    tLastOwner.session = s;
+    tLast.handle = vi;
+    tLast.raw = s.get();
+}
 
 } // namespace
+
+constinit thread_local LastFound tLast{VI_NULL, nullptr, 0};
 
 // The slow half of SessionLock::lock: the holder's release wakes one waiter,
 // which takes the lock if nobody else was faster. Waiter and releaser order
@@ -60,6 +82,8 @@ void SessionLock::wake() {
 
 void Session::clearContents() {
     attrs.clear();
+    lastAttrId = 0;
+    lastAttr = nullptr;
     tables.clear();
     coercions.clear();
     interchange.clear();
@@ -72,11 +96,11 @@ void Session::clearContents() {
 std::shared_ptr<Session> findSession(ViSession vi) {
     if (vi == VI_NULL)
         return nullptr;
-    if (tLast.handle == vi && tLast.session) {
-        if (!tLast.session->disposedFlag.load(std::memory_order_acquire))
-            return tLast.session;
+    if (tLast.handle == vi && tLast.raw != nullptr) {
+        if (!tLast.raw->disposedFlag.load(std::memory_order_acquire))
+            return tLastOwner.session;
         if (tLast.pins == 0)
-            tLast = LastFound{};
+            forgetLast();
         return nullptr;
     }
     Table &t = table();
@@ -87,42 +111,15 @@ std::shared_ptr<Session> findSession(ViSession vi) {
         if (it != t.sessions.end())
             s = it->second;
     }
-    if (s && tLast.pins == 0) {
-        tLast.handle = vi;
-        tLast.session = s;
-    }
+    if (s)
+        rememberLast(vi, s);
     return s;
 }
 
-Frame::Frame(ViSession vi) {
-    if (vi != VI_NULL && tLast.handle == vi && tLast.session &&
-        !tLast.session->disposedFlag.load(std::memory_order_acquire)) {
-        raw_ = tLast.session.get();
-        pinned_ = true;
-        ++tLast.pins;
-    } else {
-        s_ = findSession(vi);
-        raw_ = s_.get();
-        if (raw_ == nullptr)
-            return;
-    }
-    raw_->lock.lock();
-    if (raw_->disposed) {
-        raw_->lock.unlock();
-        raw_ = nullptr;
-        return;
-    }
-    ++raw_->frames;
-    status_ = VI_SUCCESS;
-}
-
-Frame::~Frame() {
-    if (raw_ != nullptr) {
-        --raw_->frames;
-        raw_->lock.unlock();
-    }
-    if (pinned_)
-        --tLast.pins;
+void Frame::enterSlow(ViSession vi) {
+    s_ = findSession(vi);
+    if (s_)
+        enter(s_.get());
 }
 
 // ---- inherent attributes ----
@@ -334,7 +331,7 @@ ViStatus Ivi_Dispose(ViSession vi) {
         t.sessions.erase(it);
     }
     if (tLast.handle == vi && tLast.pins == 0)
-        tLast = LastFound{};
+        forgetLast();
 
     s->lock.lock(); // waits for another thread's holds to end
     s->disposed = true;

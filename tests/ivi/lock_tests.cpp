@@ -121,3 +121,84 @@ TEST(Lock, SessionsAreIndependent) {
     other.join();
     EXPECT_EQ(Ivi_UnlockSession(a.vi, VI_NULL), VI_SUCCESS);
 }
+
+// Reads of values the engine holds, from several threads that switch between
+// two sessions and two attributes while another thread writes: every reader
+// sees each value only grow (the writes in their order), and once a session
+// is disposed of, its readers get the invalid-session status, never a crash.
+TEST(Lock, ReadersOfHeldValuesSeeTheWritesInOrderUntilDisposal) {
+    ViSession shared = VI_NULL;
+    ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &shared), VI_SUCCESS);
+    ScopedSession other;
+    constexpr ViAttr kReal = 1150011;
+    constexpr ViAttr kInt = 1150012;
+    for (ViSession vi : {shared, other.vi}) {
+        ASSERT_EQ(
+            Ivi_AddAttributeViReal64(vi, kReal, "LEVEL", 0.0, 0, nullptr, nullptr, nullptr, 0),
+            VI_SUCCESS);
+        ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kInt, "STEP", 0, 0, nullptr, nullptr, nullptr),
+                  VI_SUCCESS);
+    }
+    constexpr int kWrites = 2000;
+    constexpr int kReaders = 3;
+    std::atomic<int> sawLast{0}; // readers that have seen the last writes
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kReaders; ++r) {
+        threads.emplace_back([&] {
+            ViReal64 lastLevel = 0.0;
+            ViInt32 lastStep = 0;
+            bool seen = false;
+            for (;;) {
+                ViReal64 level = -1.0;
+                ViInt32 step = -1;
+                const ViStatus a = Ivi_GetAttributeViReal64(shared, VI_NULL, kReal, 0, &level);
+                const ViStatus b = Ivi_GetAttributeViInt32(shared, VI_NULL, kInt, 0, &step);
+                ViReal64 unrelated = -1.0;
+                if (Ivi_GetAttributeViReal64(other.vi, VI_NULL, kReal, 0, &unrelated) !=
+                        VI_SUCCESS ||
+                    unrelated != 0.0)
+                    ++failures;
+                if (a == IVI_ERROR_INVALID_SESSION_HANDLE && b == IVI_ERROR_INVALID_SESSION_HANDLE)
+                    break; // disposed of
+                if (a != VI_SUCCESS || level < lastLevel) {
+                    if (a != IVI_ERROR_INVALID_SESSION_HANDLE)
+                        ++failures;
+                } else {
+                    lastLevel = level;
+                }
+                if (b != VI_SUCCESS || step < lastStep) {
+                    if (b != IVI_ERROR_INVALID_SESSION_HANDLE)
+                        ++failures;
+                } else {
+                    lastStep = step;
+                }
+                if (!seen && lastLevel == kWrites && lastStep == kWrites) {
+                    seen = true;
+                    ++sawLast;
+                }
+            }
+            if (!seen)
+                ++failures;
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 1; i <= kWrites; ++i)
+            if (Ivi_SetAttributeViReal64(shared, VI_NULL, kReal, 0, i) != VI_SUCCESS ||
+                Ivi_SetAttributeViInt32(shared, VI_NULL, kInt, 0, i) != VI_SUCCESS) {
+                ++failures;
+                return;
+            }
+    });
+    // The session goes while the readers still read, once each has seen the
+    // last writes.
+    while (sawLast < kReaders && failures == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(Ivi_Dispose(shared), VI_SUCCESS);
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    ViReal64 level = 0.0;
+    EXPECT_EQ(Ivi_GetAttributeViReal64(shared, VI_NULL, kReal, 0, &level),
+              IVI_ERROR_INVALID_SESSION_HANDLE);
+}
