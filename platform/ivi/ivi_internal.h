@@ -197,7 +197,8 @@ extern thread_local constinit LastFound tLast;
 
 // Finds a live session and holds its lock for the length of one engine
 // routine. status() is IVI_ERROR_INVALID_SESSION_HANDLE when there is none.
-// The common case (the thread's last session again) is inline.
+// The common case (the thread's last session again) is inline, and always
+// inlined: as a call it costs a cached read a sixth of its time.
 class Frame {
   public:
     [[gnu::always_inline]] explicit Frame(ViSession vi) {
