@@ -64,7 +64,8 @@ int TextBox::shownLines() const {
 QString TextBox::shownLine(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= std::min(shown_, lines_->size()))
         return QString();
-    return QString::fromStdString((*lines_)[static_cast<size_t>(index)]);
+    const std::string_view line = (*lines_)[static_cast<size_t>(index)];
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 QString TextBox::selectedText() const {
@@ -121,7 +122,9 @@ void TextBox::paintEvent(QPaintEvent *) {
         } else {
             painter.setPen(palette().text().color());
         }
-        painter.drawText(x, y + ascent, QString::fromStdString((*lines_)[static_cast<size_t>(i)]));
+        const std::string_view line = (*lines_)[static_cast<size_t>(i)];
+        painter.drawText(x, y + ascent,
+                         QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
 }
 

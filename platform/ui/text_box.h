@@ -6,15 +6,15 @@
 #ifndef UI_TEXT_BOX_H
 #define UI_TEXT_BOX_H
 
+#include "text_lines.h"
+
 #include <QtWidgets/QAbstractScrollArea>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 class TextBox : public QAbstractScrollArea {
   public:
-    using Lines = std::vector<std::string>;
+    using Lines = TextLines;
 
     explicit TextBox(QWidget *parent = nullptr);
 

@@ -6,6 +6,7 @@
 #ifndef UI_MODEL_H
 #define UI_MODEL_H
 
+#include "text_lines.h"
 #include "ui_runtime.h"
 
 #include <QtCore/QPointer>
@@ -48,7 +49,7 @@ struct Control {
     bool editedSinceCommit = false;
     // text box: the lines, shared with the widget, which draws the visible
     // ones; rebuild tells that lines changed other than at the end
-    std::shared_ptr<std::vector<std::string>> lines;
+    std::shared_ptr<TextLines> lines;
     bool rebuild = false;
     // ring, list box
     std::vector<Item> items;
@@ -86,16 +87,34 @@ struct Runtime {
     QEventLoop *loop = nullptr;
 };
 
-Runtime &runtime();
+inline Runtime &runtime() {
+    static Runtime rt;
+    return rt;
+}
 bool initialised();
 
 Panel *findPanel(int handle);
+// Looks a control up in its panel and keeps it as the last found.
+int findControlSlow(int panel, int control, Control **out);
 // Status of the look-up: 0, UIE_INVALID_PANEL or UIE_INVALID_CONTROL.
-int findControl(int panel, int control, Control **out);
+inline int findControl(int panel, int control, Control **out) {
+    const Runtime &rt = runtime();
+    if (rt.lastFound && rt.lastPanel == panel && rt.lastControl == control) {
+        *out = rt.lastFound;
+        return 0;
+    }
+    return findControlSlow(panel, control, out);
+}
 
+// Asks for one update of all widgets at the next turn of the event loop.
+void requestFlush();
 // Marks a control's widget as behind and asks for one update of all widgets
 // at the next turn of the event loop.
-void markDirty(Control &c);
+inline void markDirty(Control &c) {
+    c.dirty = true;
+    if (!runtime().flushPending)
+        requestFlush();
+}
 // Brings every widget that is behind up to date now.
 void flushWidgets();
 

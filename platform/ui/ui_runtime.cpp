@@ -16,14 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace ui {
-
-Runtime &runtime() {
-    static Runtime rt;
-    return rt;
-}
 
 namespace {
 // The application object and the argument vector that it keeps; both live
@@ -65,7 +61,7 @@ void selectAfterChange(Control &c) {
         c.current = static_cast<int>(c.items.size()) - 1;
 }
 
-int copyString(const std::string &s, char *buffer) {
+int copyString(std::string_view s, char *buffer) {
     if (!buffer)
         return UIE_NULL_ARGUMENT;
     std::memcpy(buffer, s.data(), s.size());
@@ -84,12 +80,8 @@ Panel *findPanel(int handle) {
     return it == panels.end() ? nullptr : it->second.get();
 }
 
-int findControl(int panel, int control, Control **out) {
+int findControlSlow(int panel, int control, Control **out) {
     Runtime &rt = runtime();
-    if (rt.lastFound && rt.lastPanel == panel && rt.lastControl == control) {
-        *out = rt.lastFound;
-        return 0;
-    }
     Panel *p = findPanel(panel);
     if (!p)
         return UIE_INVALID_PANEL;
@@ -357,10 +349,11 @@ int InsertTextBoxLine(int panelHandle, int controlID, int index, const char *tex
         return UIE_INDEX_OUT_OF_RANGE;
     if (!text)
         text = "";
+    const size_t length = std::strlen(text);
     if (index == -1 || index >= count) {
-        c->lines->emplace_back(text);
+        c->lines->append(text, length);
     } else {
-        c->lines->emplace(c->lines->begin() + index, text);
+        c->lines->insert(static_cast<size_t>(index), text, length);
         c->rebuild = true;
     }
     markDirty(*c);
@@ -374,7 +367,7 @@ int DeleteTextBoxLine(int panel, int control, int index) {
         return status;
     if (index < 0 || index >= static_cast<int>(c->lines->size()))
         return UIE_INDEX_OUT_OF_RANGE;
-    c->lines->erase(c->lines->begin() + index);
+    c->lines->erase(static_cast<size_t>(index));
     c->rebuild = true;
     markDirty(*c);
     return 0;

@@ -245,7 +245,7 @@ bool readControl(QWidget *w, Control &c) {
         c.kind = Kind::Chart;
     } else if (auto *text = dynamic_cast<TextBox *>(w)) {
         c.kind = Kind::TextBox;
-        c.lines = std::make_shared<std::vector<std::string>>();
+        c.lines = std::make_shared<TextLines>();
         text->setLines(c.lines);
     } else if (auto *ring = dynamic_cast<QComboBox *>(w)) {
         c.kind = Kind::Ring;
@@ -356,8 +356,7 @@ void updateWidget(Control &c) {
 
 } // namespace
 
-void markDirty(Control &c) {
-    c.dirty = true;
+void requestFlush() {
     Runtime &rt = runtime();
     if (rt.flushPending || !initialised())
         return;

@@ -315,6 +315,59 @@ TEST_F(Ui, TextBoxLinesLiveInTheModelAndReachTheWidgetInOneUpdate) {
     EXPECT_EQ(box->shownLines(), 0);
 }
 
+// Lines inserted and deleted anywhere, empty ones and long ones among them,
+// read back as a list of strings would hold them.
+TEST_F(Ui, TextBoxLinesInsertedAndDeletedAnywhereReadBackInOrder) {
+    struct Step {
+        bool insert;
+        int index;
+        std::string text;
+    };
+    const Step steps[] = {
+        {true, -1, "first"},
+        {true, -1, ""},
+        {true, 0, "new first"},
+        {true, 1, "second"},
+        {true, 2, "\xC3\xA9t\xC3\xA9"},
+        {true, 9, "past the end"},
+        {true, -1, std::string(300, 'x')},
+        {false, 0, ""},
+        {true, 3, ""},
+        {false, 2, ""},
+        {false, 5, ""},
+        {true, 5, "last"},
+        {false, 4, ""},
+        {true, 0, "top"},
+    };
+    std::vector<std::string> expected;
+    for (const Step &step : steps) {
+        if (step.insert) {
+            ASSERT_EQ(InsertTextBoxLine(panel, TEXT_BOX, step.index, step.text.c_str()), 0);
+            const size_t at =
+                step.index < 0 ? expected.size() : std::min(expected.size(), size_t(step.index));
+            expected.insert(expected.begin() + static_cast<long>(at), step.text);
+        } else {
+            ASSERT_EQ(DeleteTextBoxLine(panel, TEXT_BOX, step.index), 0);
+            expected.erase(expected.begin() + step.index);
+        }
+        ASSERT_EQ(lines(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const int index = static_cast<int>(i);
+            int length = -1;
+            std::string text(400, '?');
+            EXPECT_EQ(GetTextBoxLineLength(panel, TEXT_BOX, index, &length), 0);
+            EXPECT_EQ(GetTextBoxLine(panel, TEXT_BOX, index, text.data()), 0);
+            text.resize(std::strlen(text.c_str()));
+            EXPECT_EQ(length, static_cast<int>(expected[i].size())) << "line " << i;
+            EXPECT_EQ(text, expected[i]) << "line " << i;
+        }
+    }
+    turn();
+    EXPECT_EQ(widget<TextBox>(TEXT_BOX)->shownLine(0), "top");
+    EXPECT_EQ(widget<TextBox>(TEXT_BOX)->shownLine(2), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(widget<TextBox>(TEXT_BOX)->shownLine(5), "last");
+}
+
 TEST_F(Ui, TextBoxLinesCanBeSelectedAndCopied) {
     for (const char *line : {"one", "two", "three"})
         InsertTextBoxLine(panel, TEXT_BOX, -1, line);
