@@ -37,7 +37,7 @@ std::string executableDir() {
     return exe.parent_path().string();
 }
 
-int checkKind(Control *c, std::initializer_list<Kind> kinds) {
+inline int checkKind(Control *c, std::initializer_list<Kind> kinds) {
     for (Kind k : kinds)
         if (c->kind == k)
             return 0;
@@ -45,7 +45,7 @@ int checkKind(Control *c, std::initializer_list<Kind> kinds) {
 }
 
 // Looks the control up and checks its kind in one step.
-int lookup(int panel, int control, Control **out, std::initializer_list<Kind> kinds) {
+inline int lookup(int panel, int control, Control **out, std::initializer_list<Kind> kinds) {
     int status = findControl(panel, control, out);
     if (status == 0)
         status = checkKind(*out, kinds);
