@@ -116,6 +116,40 @@ std::shared_ptr<Session> findSession(ViSession vi) {
     return s;
 }
 
+namespace {
+// The live session of a handle for the length of one call that takes or
+// drops its lock outside a frame: the thread's last-found session pinned, so
+// that it needs no reference count of its own; any other held by one.
+class CallSession {
+  public:
+    explicit CallSession(ViSession vi) {
+        Session *s = tLast.raw;
+        if (vi != VI_NULL && tLast.handle == vi && s != nullptr &&
+            !s->disposedFlag.load(std::memory_order_acquire)) {
+            raw_ = s;
+            pinned_ = true;
+            ++tLast.pins;
+        } else {
+            keep_ = findSession(vi);
+            raw_ = keep_.get();
+        }
+    }
+    ~CallSession() {
+        if (pinned_)
+            --tLast.pins;
+    }
+    CallSession(const CallSession &) = delete;
+    CallSession &operator=(const CallSession &) = delete;
+    Session *operator->() const { return raw_; }
+    explicit operator bool() const { return raw_ != nullptr; }
+
+  private:
+    std::shared_ptr<Session> keep_;
+    Session *raw_ = nullptr;
+    bool pinned_ = false;
+};
+} // namespace
+
 void Frame::enterSlow(ViSession vi) {
     s_ = findSession(vi);
     if (s_)
@@ -391,7 +425,7 @@ ViStatus Ivi_SetNeedToCheckStatus(ViSession vi, ViBoolean needToCheck) {
 }
 
 ViStatus Ivi_LockSession(ViSession vi, ViBoolean *callerHasLock) {
-    auto s = findSession(vi);
+    CallSession s(vi);
     if (!s)
         return IVI_ERROR_INVALID_SESSION_HANDLE;
     if (callerHasLock != nullptr && *callerHasLock != VI_FALSE) {
@@ -410,7 +444,7 @@ ViStatus Ivi_LockSession(ViSession vi, ViBoolean *callerHasLock) {
 }
 
 ViStatus Ivi_UnlockSession(ViSession vi, ViBoolean *callerHasLock) {
-    auto s = findSession(vi);
+    CallSession s(vi);
     if (!s)
         return IVI_ERROR_INVALID_SESSION_HANDLE;
     if (callerHasLock != nullptr && *callerHasLock == VI_FALSE)
