@@ -124,6 +124,29 @@ ViStatus parseOptions(const char *text, Options &out, std::string &elaboration) 
     return VI_SUCCESS;
 }
 
+// Splits an option string at its DriverSetup item: head is what comes
+// before it (without the joining comma), setup the item to the end.
+static void splitDriverSetup(const std::string &s, std::string &head, std::string &setup) {
+    size_t pos = 0;
+    while (pos < s.size()) {
+        const size_t comma = s.find(',', pos);
+        const size_t itemEnd = comma == std::string::npos ? s.size() : comma;
+        const size_t eq = s.find('=', pos);
+        if (eq != std::string::npos && eq < itemEnd &&
+            equalText(trim(s.substr(pos, eq - pos)), "DriverSetup")) {
+            head = s.substr(0, pos);
+            while (!head.empty() &&
+                   (head.back() == ',' || std::isspace((unsigned char)head.back())))
+                head.pop_back();
+            setup = trim(s.substr(pos));
+            return;
+        }
+        pos = itemEnd + 1;
+    }
+    head = s;
+    setup.clear();
+}
+
 std::string storePath() {
     const char *env = std::getenv("IVI_CONFIG_STORE");
     if (env != nullptr && env[0] != '\0')
@@ -339,7 +362,14 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
     if (entry != nullptr) {
         rsrc = entry->resource;
         options.clear();
-        for (const std::string &part : {entry->options, given, "LogicalName=" + entry->name}) {
+        // DriverSetup takes the rest of the string, so it goes last (the
+        // caller's over the store's) and the logical name before it.
+        std::string storedHead, storedSetup, givenHead, givenSetup;
+        splitDriverSetup(entry->options, storedHead, storedSetup);
+        splitDriverSetup(given, givenHead, givenSetup);
+        const std::string &setup = givenSetup.empty() ? storedSetup : givenSetup;
+        for (const std::string &part :
+             {storedHead, givenHead, "LogicalName=" + entry->name, setup}) {
             if (trim(part).empty())
                 continue;
             if (!options.empty())

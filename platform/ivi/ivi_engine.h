@@ -452,11 +452,11 @@ ViStatus Ivi_Dispose(ViSession vi);
 /* Resolves a resource name. A name of the configuration store (a logical
  * name, matched case-insensitively) gives its resource and the option string
  * "<stored options>,<optionString>,LogicalName=<name>" and *isLogicalName
- * VI_TRUE; any other name is copied with the option string unchanged and
- * *isLogicalName VI_FALSE. Each output holds 256 bytes; a result that would
- * not fit (255 characters and the NUL), a null input name or output, or an
- * unreadable or malformed store fails (IVI_ERROR_INVALID_PARAMETER,
- * IVI_ERROR_CANNOT_OPEN_FILE, IVI_ERROR_READING_FILE,
+ * VI_TRUE (a DriverSetup item, the caller's over the store's, is moved to the
+ * end, since it takes the rest of the string); any other name is copied with the option string
+ * unchanged and *isLogicalName VI_FALSE. Each output holds 256 bytes; a result that would not fit
+ * (255 characters and the NUL), a null input name or output, or an unreadable or malformed store
+ * fails (IVI_ERROR_INVALID_PARAMETER, IVI_ERROR_CANNOT_OPEN_FILE, IVI_ERROR_READING_FILE,
  * IVI_ERROR_INVALID_FILE_FORMAT; a store line with a NUL byte is malformed),
  * recorded on
  * VI_NULL with an elaboration; the outputs are then "" where not null. */

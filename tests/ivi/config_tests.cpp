@@ -108,6 +108,45 @@ TEST_F(ConfigStore, LogicalNameGivesItsResourceAndOptions) {
     Ivi_Dispose(vi);
 }
 
+// DriverSetup takes the rest of the option string, so it must stay last:
+// the logical name and the caller's options go before it.
+TEST_F(ConfigStore, DriverSetupStaysLastInTheResolvedOptions) {
+    write("[Dmm]\nresource = GPIB0::1::INSTR\noptions = Simulate=1, DriverSetup=Model:X\n"
+          "setup = TEST_ATTR_FUNCTION = 2\n");
+    struct Case {
+        const char *given;
+        const char *options;
+        const char *driverSetup;
+    };
+    const Case cases[] = {
+        {"", "Simulate=1,LogicalName=Dmm,DriverSetup=Model:X", "Model:X"},
+        {"Cache=0", "Simulate=1,Cache=0,LogicalName=Dmm,DriverSetup=Model:X", "Model:X"},
+        // The caller's DriverSetup wins over the store's, as its other options do.
+        {"Cache=0, DriverSetup=Model:Y,Ch=2",
+         "Simulate=1,Cache=0,LogicalName=Dmm,DriverSetup=Model:Y,Ch=2", "Model:Y,Ch=2"},
+    };
+    for (const auto &c : cases) {
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        ASSERT_EQ(resolve("Dmm", c.given, rsrc, opts, logical), VI_SUCCESS) << c.given;
+        EXPECT_EQ(opts, c.options);
+        ScopedSession s(opts.c_str());
+        ASSERT_EQ(s.status, VI_SUCCESS) << opts;
+        ViChar text[256];
+        ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_DRIVER_SETUP, 0, 256, text), 0);
+        EXPECT_STREQ(text, c.driverSetup);
+        ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text), 0);
+        EXPECT_STREQ(text, "Dmm");
+        ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, kFunction, "TEST_ATTR_FUNCTION", 1, 0, VI_NULL,
+                                          VI_NULL, &kFunctionTable),
+                  0);
+        ASSERT_EQ(Ivi_ApplyDefaultSetup(s.vi), VI_SUCCESS);
+        ViInt32 f = 0;
+        ASSERT_EQ(Ivi_GetAttributeViInt32(s.vi, VI_NULL, kFunction, 0, &f), 0);
+        EXPECT_EQ(f, 2);
+    }
+}
+
 TEST_F(ConfigStore, DefaultSetupSetsTheAttributesInOrder) {
     write(kStore);
     std::string rsrc, opts;
