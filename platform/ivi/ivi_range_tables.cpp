@@ -42,6 +42,16 @@ OwnedTable *findOwned(IviRangeTablePtr table) {
     return it == o.tables.end() ? nullptr : it->second;
 }
 
+// The session that owns a run-time table, VI_NULL for any other pointer. Read
+// under the registry's lock: another thread may dispose of the session (and
+// free the table) at any time until its lock is held.
+ViSession ownerOf(IviRangeTablePtr table) {
+    OwnedTables &o = owned();
+    std::lock_guard l(o.mutex);
+    auto it = o.tables.find(table);
+    return it == o.tables.end() ? VI_NULL : it->second->owner;
+}
+
 // Finds the row; -1 and the status when there is none.
 ViStatus findByValue(IviRangeTablePtr table, ViReal64 value, ViInt32 &index) {
     if (table == nullptr || table->rangeValues == nullptr)
@@ -181,12 +191,13 @@ ViStatus Ivi_SetRangeTableEntry(IviRangeTablePtr rangeTable, ViInt32 index, ViRe
                                 ViInt32 cmdValue) {
     if (rangeTable == nullptr)
         return IVI_ERROR_INVALID_PARAMETER;
+    // Only the owning session's thread may write it: hold its lock, which
+    // keeps the table alive, and find the table again under it.
+    Frame f(ownerOf(rangeTable));
+    if (f.status() < 0)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
     OwnedTable *t = findOwned(rangeTable);
     if (t == nullptr)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    // Only the owning session's thread may write it: hold its lock.
-    Frame f(t->owner);
-    if (f.status() < 0)
         return IVI_ERROR_INVALID_RANGE_TABLE;
     if (index < 0 || (size_t)index >= t->words.size())
         return IVI_ERROR_INVALID_PARAMETER;
@@ -203,11 +214,13 @@ ViStatus Ivi_SetRangeTableEntry(IviRangeTablePtr rangeTable, ViInt32 index, ViRe
 ViStatus Ivi_SetRangeTableEnd(IviRangeTablePtr rangeTable, ViInt32 index) {
     if (rangeTable == nullptr)
         return IVI_ERROR_INVALID_PARAMETER;
+    // Only the owning session's thread may write it: hold its lock, which
+    // keeps the table alive, and find the table again under it.
+    Frame f(ownerOf(rangeTable));
+    if (f.status() < 0)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
     OwnedTable *t = findOwned(rangeTable);
     if (t == nullptr)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    Frame f(t->owner);
-    if (f.status() < 0)
         return IVI_ERROR_INVALID_RANGE_TABLE;
     if (index < 0 || (size_t)index >= t->words.size())
         return IVI_ERROR_INVALID_PARAMETER;

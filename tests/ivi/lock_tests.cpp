@@ -202,3 +202,31 @@ TEST(Lock, ReadersOfHeldValuesSeeTheWritesInOrderUntilDisposal) {
     EXPECT_EQ(Ivi_GetAttributeViReal64(shared, VI_NULL, kReal, 0, &level),
               IVI_ERROR_INVALID_SESSION_HANDLE);
 }
+
+// A session's run-time table written on one thread while another disposes of
+// the session: each write either lands or fails cleanly, never touching the
+// freed table.
+TEST(Lock, RunTimeTableWritesRaceDisposalCleanly) {
+    for (int round = 0; round < 50; ++round) {
+        ViSession vi = VI_NULL;
+        ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &vi), VI_SUCCESS);
+        IviRangeTablePtr table = VI_NULL;
+        ASSERT_EQ(Ivi_RangeTableNew(vi, 4, IVI_VAL_COERCED, VI_TRUE, VI_TRUE, &table), 0);
+        std::atomic<bool> started{false};
+        std::thread writer([&] {
+            for (int i = 0;; ++i) {
+                const ViStatus st = (i % 2)
+                                        ? Ivi_SetRangeTableEnd(table, 1)
+                                        : Ivi_SetRangeTableEntry(table, 0, 0.0, 1.0, 1.0, "", 0);
+                started.store(true);
+                if (st == IVI_ERROR_INVALID_RANGE_TABLE)
+                    break;
+                ASSERT_EQ(st, VI_SUCCESS);
+            }
+        });
+        while (!started.load())
+            std::this_thread::yield();
+        Ivi_Dispose(vi);
+        writer.join();
+    }
+}
