@@ -438,6 +438,21 @@ const StatusText kStatusTexts[] = {
                         "accessed for the required size."},
 };
 
+// The checks that disabling and discarding events share: an instrument
+// session, the service-request event (or all events) and a mask of known
+// mechanisms. Called with the registry locked.
+ViStatus lookupForDisable(Registry &r, ViSession vi, ViEventType eventType, ViUInt16 mechanism,
+                          std::shared_ptr<Object> &obj) {
+    const ViStatus st = lookup(r, vi, Kind::Instrument, obj);
+    if (st < 0)
+        return st;
+    if (!eventTypeOrAll(eventType))
+        return VI_ERROR_INV_EVENT;
+    if ((mechanism & ~VI_ALL_MECH) != 0 || mechanism == 0)
+        return VI_ERROR_INV_MECH;
+    return VI_SUCCESS;
+}
+
 } // namespace
 
 extern "C" {
@@ -588,13 +603,9 @@ ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
     Registry &r = registry();
     std::lock_guard lock(r.mutex);
     std::shared_ptr<Object> obj;
-    ViStatus st = lookup(r, vi, Kind::Instrument, obj);
+    const ViStatus st = lookupForDisable(r, vi, eventType, mechanism, obj);
     if (st < 0)
         return st;
-    if (!eventTypeOrAll(eventType))
-        return VI_ERROR_INV_EVENT;
-    if ((mechanism & ~VI_ALL_MECH) != 0 || mechanism == 0)
-        return VI_ERROR_INV_MECH;
     if (!queueMechanism(mechanism) || !obj->srqQueueEnabled)
         return VI_SUCCESS_EVENT_DIS;
     obj->srqQueueEnabled = false;
@@ -605,13 +616,9 @@ ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism
     Registry &r = registry();
     std::lock_guard lock(r.mutex);
     std::shared_ptr<Object> obj;
-    ViStatus st = lookup(r, vi, Kind::Instrument, obj);
+    const ViStatus st = lookupForDisable(r, vi, eventType, mechanism, obj);
     if (st < 0)
         return st;
-    if (!eventTypeOrAll(eventType))
-        return VI_ERROR_INV_EVENT;
-    if ((mechanism & ~VI_ALL_MECH) != 0 || mechanism == 0)
-        return VI_ERROR_INV_MECH;
     if (!queueMechanism(mechanism) || obj->queue.empty())
         return VI_SUCCESS_QUEUE_EMPTY;
     obj->queue.clear();
