@@ -13,5 +13,7 @@ int Log4 = 0;
 char tempstring[TEMPSTRING_SIZE] = {0};
 ViInt16 ESRreturn = 0;
 
-int StringLength(const char *text) { return text ? (int)std::strlen(text) : 0; }
+int StringLength(const char *text) {
+    return text ? (int)std::strlen(text) : 0;
+}
 }

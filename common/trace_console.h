@@ -18,11 +18,11 @@ extern "C" {
 /* Size of tempstring: 254 characters and the terminating NUL. */
 #define TEMPSTRING_SIZE 255
 
-extern int testpanel;   /* handle of the main panel (panel 4) */
-extern int Log1;        /* driver lock and unlock lines */
-extern int Log2;        /* instrument per-call lines ("viPrintf called") */
-extern int Log3;        /* commands and answers exchanged with the instrument */
-extern int Log4;        /* the driver's other lines */
+extern int testpanel; /* handle of the main panel (panel 4) */
+extern int Log1;      /* driver lock and unlock lines */
+extern int Log2;      /* instrument per-call lines ("viPrintf called") */
+extern int Log3;      /* commands and answers exchanged with the instrument */
+extern int Log4;      /* the driver's other lines */
 extern char tempstring[TEMPSTRING_SIZE];
 extern ViInt16 ESRreturn; /* what the instrument answers to "*ESR?" */
 

@@ -15,7 +15,9 @@ extern "C" int InsertTextBoxLine(int panelHandle, int controlID, int index, cons
     return 0;
 }
 
-const std::vector<TraceLine> &trace_sink_calls() { return calls(); }
+const std::vector<TraceLine> &trace_sink_calls() {
+    return calls();
+}
 
 std::vector<std::string> trace_sink_lines() {
     std::vector<std::string> out;
@@ -25,7 +27,9 @@ std::vector<std::string> trace_sink_lines() {
     return out;
 }
 
-void trace_sink_clear() { calls().clear(); }
+void trace_sink_clear() {
+    calls().clear();
+}
 
 void trace_sink_switches(int log1, int log2, int log3, int log4) {
     Log1 = log1;

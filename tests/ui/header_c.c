@@ -4,7 +4,11 @@
 int ui_header_compiles_as_c(void);
 
 static int CVICALLBACK panel_cb(int panel, int event, void *data, int e1, int e2) {
-    (void)panel; (void)event; (void)data; (void)e1; (void)e2;
+    (void)panel;
+    (void)event;
+    (void)data;
+    (void)e1;
+    (void)e2;
     return 0;
 }
 
