@@ -31,7 +31,10 @@ StripChart::StripChart(QWidget *parent)
     c->addAxis(yAxis_, Qt::AlignLeft);
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
+    // setChart only lets go of the chart that the view made for itself.
+    QChart *made = chart();
     setChart(c);
+    delete made;
     setRenderHint(QPainter::Antialiasing, false);
     setMinimumSize(200, 120);
     // The slices move when the plot is laid out anew (a resize, wider axis
