@@ -35,9 +35,8 @@ cmake --build "$build" -j"$jobs" --target "${built[@]}"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The same sanitizer options and leak suppressions as CI's tests.
+. .ci/sanitizer-options.sh
 
 failed=()
 for t in "${built[@]}"; do
