@@ -21,16 +21,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DOVIX_SANITIZE=address,undefined \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
-available=$(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[a-z_]*\):.*/\1/p')
-built=()
-for t in "${targets[@]}"; do
-  if grep -qx "$t" <<<"$available"; then
-    built+=("$t")
-  else
-    echo "fuzz: $t skipped: the part it exercises is not built yet"
-  fi
-done
-cmake --build "$build" -j"$jobs" --target "${built[@]}"
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -39,7 +30,7 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 . .ci/sanitizer-options.sh
 
 failed=()
-for t in "${built[@]}"; do
+for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   artifacts="$build/artifacts/$t/"
   mkdir -p "$work" "$artifacts"
@@ -59,4 +50,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: findings in: ${failed[*]} (inputs in $build/artifacts/)" >&2
   exit 1
 fi
-echo "fuzz: no findings in ${built[*]}"
+echo "fuzz: no findings in ${targets[*]}"
