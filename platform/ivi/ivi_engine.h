@@ -67,6 +67,9 @@
  *   (Ivi_SetErrorInfo, Ivi_GetErrorInfo, Ivi_ClearErrorInfo,
  *   Ivi_GetSpecificDriverStatusDesc) and the three error attributes
  *   1050101 to 1050103: VI_NULL names the error record of the calling thread.
+ *   Ivi_GetSpecificDriverStatusDesc depends on no session: it writes the
+ *   text for any handle, live, disposed or unknown, and fails only on a
+ *   null buffer.
  * - Channel (repeated-capability) names are handed to the callbacks as given
  *   and are otherwise ignored: VI_NULL and "" alike.
  * - The engine records error information only where a routine says so (the
