@@ -67,6 +67,9 @@
  *   (Ivi_SetErrorInfo, Ivi_GetErrorInfo, Ivi_ClearErrorInfo,
  *   Ivi_GetSpecificDriverStatusDesc) and the three error attributes
  *   1050101 to 1050103: VI_NULL names the error record of the calling thread.
+ *   Ivi_GetSpecificDriverStatusDesc depends on no session: it writes the
+ *   text for any handle, live, disposed or unknown, and fails only on a
+ *   null buffer.
  * - Channel (repeated-capability) names are handed to the callbacks as given
  *   and are otherwise ignored: VI_NULL and "" alike.
  * - The engine records error information only where a routine says so (the
@@ -122,13 +125,17 @@
  *   NAME was used without having been set." (at most 1024 kept).
  *
  * Range tables: the shared-bound rule
- *   A lookup by value (check, coercion, Ivi_Get...EntryFromValue) takes the
- *   FIRST row in table order that holds the value: a discrete row when the
- *   value equals its value, a ranged or coerced row when
- *   discreteOrMin <= value <= max, both bounds included. A value on a bound
- *   that two neighbouring rows share therefore belongs to the earlier row:
- *   with the rows [1.0, 10.0] -> 10.0 and [10.0, 100.0] -> 100.0 the value
- *   10.0 stays 10.0 and 100.0 stays 100.0. A row whose minimum lies above its
+ *   A lookup by value (check, coercion, Ivi_Get...EntryFromValue) takes a
+ *   row that holds the value: a discrete row when the value equals its
+ *   value, a ranged or coerced row when discreteOrMin <= value <= max, both
+ *   bounds included. Of several such rows (a bound that two neighbouring
+ *   rows share) a coerced table takes the row that coerces the value to
+ *   itself when there is one; otherwise, and in the other tables, the first
+ *   row in table order. With the rows [1.0, 10.0] -> 10.0 and
+ *   [10.0, 100.0] -> 100.0 the value 10.0 stays 10.0; with the rows
+ *   [0.0001, 0.001] -> 0.0001 and [0.001, 0.01] -> 0.001 the value 0.001
+ *   stays 0.001; with [0.0, 1.0] -> 0.5 and [1.0, 2.0] -> 1.5 the value 1.0
+ *   goes to the first row (0.5). A row whose minimum lies above its
  *   maximum holds no value. A lookup by text takes the first row whose
  *   cmdString equals the text exactly (case counts). A lookup that finds no
  *   row fails with IVI_ERROR_INVALID_VALUE and writes nothing.

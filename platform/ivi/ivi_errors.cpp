@@ -192,35 +192,35 @@ ViStatus Ivi_ParamPositionError(ViInt32 parameterPosition) {
     return VI_ERROR_PARAMETER1 + (parameterPosition - 1);
 }
 
+// A status text depends on no session: any handle, live or not, gets it.
 ViStatus Ivi_GetSpecificDriverStatusDesc(ViSession vi, ViStatus statusCode, ViChar messageBuf[],
                                          IviStringValueTablePtr additionalTableToSearch) {
+    (void)vi;
     if (messageBuf == nullptr)
         return IVI_ERROR_INVALID_PARAMETER;
-    const ViStatus handleStatus =
-        (vi == VI_NULL || findSession(vi)) ? VI_SUCCESS : IVI_ERROR_INVALID_SESSION_HANDLE;
     if (additionalTableToSearch != nullptr) {
         for (const IviStringValueEntry *row = additionalTableToSearch; row->string != nullptr;
              ++row) {
             if (row->value == statusCode) {
                 std::snprintf(messageBuf, IVI_MAX_MESSAGE_BUF_SIZE, "%s", row->string);
-                return handleStatus;
+                return VI_SUCCESS;
             }
         }
     }
     for (const auto &row : kStatusTexts) {
         if (row.status == statusCode) {
             std::snprintf(messageBuf, IVI_MAX_MESSAGE_BUF_SIZE, "%s", row.text);
-            return handleStatus;
+            return VI_SUCCESS;
         }
     }
     ViChar visaText[IVI_MAX_MESSAGE_BUF_SIZE] = "";
     if (viStatusDesc(VI_NULL, statusCode, visaText) == VI_SUCCESS) {
         std::snprintf(messageBuf, IVI_MAX_MESSAGE_BUF_SIZE, "%s", visaText);
-        return handleStatus;
+        return VI_SUCCESS;
     }
     std::snprintf(messageBuf, IVI_MAX_MESSAGE_BUF_SIZE, "Unknown status code 0x%08lX.",
                   (unsigned long)(ViUInt32)statusCode);
-    return handleStatus < 0 ? handleStatus : VI_WARN_UNKNOWN_STATUS;
+    return VI_WARN_UNKNOWN_STATUS;
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 // Range tables of the IVI engine stand-in: tables made at run time for a
 // session, and the lookups by value, text and index. A lookup by value takes
-// the first row in table order that holds the value (bounds included).
+// the row that coerces the value to itself among those that hold it (bounds
+// included), else the first in table order that holds it.
 #include "ivi_internal.h"
 
 #include <cmath>
@@ -113,11 +114,18 @@ ViInt32 toInt32(ViReal64 value) {
 }
 
 ViInt32 rowForValue(IviRangeTablePtr table, ViReal64 value) {
+    ViInt32 first = -1;
     for (ViInt32 i = 0; !isEnd(table->rangeValues[i]); ++i) {
-        if (holds(table, table->rangeValues[i], value))
+        const IviRangeTableEntry &e = table->rangeValues[i];
+        if (!holds(table, e, value))
+            continue;
+        // Only a coerced row can move a value; any other row keeps it.
+        if (table->type != IVI_VAL_COERCED || e.coerced == value)
             return i;
+        if (first < 0)
+            first = i;
     }
-    return -1;
+    return first;
 }
 
 ViInt32 rowCount(IviRangeTablePtr table) {

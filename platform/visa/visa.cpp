@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -28,7 +29,8 @@ constexpr ViUInt32 kDefaultBufferSize = 4096;
 
 struct Object {
     Kind kind = Kind::Instrument;
-    ViObject parent = VI_NULL; // resource manager of a session, session of an event
+    ViObject parent = VI_NULL;             // resource manager of a session, session of an event
+    std::unordered_set<ViObject> children; // what was opened through it, still open
     bool closed = false;
 
     // Instrument sessions
@@ -52,7 +54,7 @@ struct Object {
 
 struct Registry {
     std::mutex mutex;
-    std::map<ViObject, std::shared_ptr<Object>> objects;
+    std::unordered_map<ViObject, std::shared_ptr<Object>> objects;
     ViObject next = 0x00010000;
 };
 
@@ -83,22 +85,29 @@ ViStatus addObject(Registry &r, std::shared_ptr<Object> obj, ViObject *handle) {
     if (r.next == 0xFFFFFFFFu)
         return VI_ERROR_ALLOC;
     ViObject h = r.next++;
+    if (obj->parent != VI_NULL) {
+        if (auto parent = find(r, obj->parent))
+            parent->children.insert(h);
+    }
     r.objects.emplace(h, std::move(obj));
     *handle = h;
     return VI_SUCCESS;
 }
 
 // Removes an object and everything opened through it, and wakes its waiters.
+// Each object lists its own children, so that closing one costs the same
+// however many other objects are open.
 void closeObject(Registry &r, ViObject vi) {
     auto obj = find(r, vi);
     if (!obj)
         return;
-    std::vector<ViObject> children;
-    for (const auto &[h, o] : r.objects)
-        if (o->parent == vi)
-            children.push_back(h);
+    const std::vector<ViObject> children(obj->children.begin(), obj->children.end());
     for (ViObject child : children)
         closeObject(r, child);
+    if (obj->parent != VI_NULL) {
+        if (auto parent = find(r, obj->parent))
+            parent->children.erase(vi);
+    }
     obj->closed = true;
     obj->queueChanged.notify_all();
     r.objects.erase(vi);

@@ -216,7 +216,7 @@ TEST_F(Attributes, NeverCachedAttributeReadsEveryTime) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"read live", "read live"}));
 }
 
-// The shared-bound rule: a value on a bound belongs to the earlier row.
+// The shared-bound rule: a value on a bound stays with the row that keeps it.
 TEST_F(Attributes, RangeIsCoercedByTheTableOfThePresentFunction) {
     open("Simulate=0");
     struct Case {

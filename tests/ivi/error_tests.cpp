@@ -124,10 +124,39 @@ TEST(StatusTexts, DriverTableFirstThenEngineThenVisa) {
     EXPECT_STREQ(text, "Unknown status code 0xBFFA7777.");
     EXPECT_EQ(Ivi_GetSpecificDriverStatusDesc(VI_NULL, 0, VI_NULL, VI_NULL),
               IVI_ERROR_INVALID_PARAMETER);
-    // A dead handle still gets the text, with the invalid-session status.
-    EXPECT_EQ(Ivi_GetSpecificDriverStatusDesc(0x1234, IVI_ERROR_INVALID_VALUE, text, VI_NULL),
-              IVI_ERROR_INVALID_SESSION_HANDLE);
-    EXPECT_STREQ(text, "Invalid value for parameter or attribute.");
+}
+
+// A status text depends on no session: a live, disposed or unknown handle
+// gets the same text and the same status.
+TEST(StatusTexts, AnyHandleGetsTheText) {
+    ViSession disposed = VI_NULL;
+    ASSERT_EQ(Ivi_SpecificDriverNew("dmm", "Simulate=1", &disposed), VI_SUCCESS);
+    ASSERT_EQ(Ivi_Dispose(disposed), VI_SUCCESS);
+    ViSession live = VI_NULL;
+    ASSERT_EQ(Ivi_SpecificDriverNew("dmm", "Simulate=1", &live), VI_SUCCESS);
+    const IviStringValueEntry driverTable[] = {{(ViInt32)0xBFFA2003, "Driver's text."},
+                                               {0, VI_NULL}};
+    struct Row {
+        ViStatus code;
+        ViStatus result;
+        const char *text;
+    };
+    const Row rows[] = {
+        {IVI_ERROR_INVALID_VALUE, VI_SUCCESS, "Invalid value for parameter or attribute."},
+        {VI_STATUS(0xBFFA2003), VI_SUCCESS, "Driver's text."},
+        {VI_STATUS(0xBFFA7777), VI_WARN_UNKNOWN_STATUS, "Unknown status code 0xBFFA7777."},
+    };
+    for (ViSession vi : {live, disposed, (ViSession)0x1234, (ViSession)VI_NULL}) {
+        for (const Row &row : rows) {
+            ViChar text[256] = "";
+            EXPECT_EQ(Ivi_GetSpecificDriverStatusDesc(vi, row.code, text, driverTable), row.result)
+                << vi;
+            EXPECT_STREQ(text, row.text) << vi;
+        }
+        EXPECT_EQ(Ivi_GetSpecificDriverStatusDesc(vi, 0, VI_NULL, driverTable),
+                  IVI_ERROR_INVALID_PARAMETER);
+    }
+    Ivi_Dispose(live);
 }
 
 // Every status the engine or the VISA layer can return has a text.

@@ -1,6 +1,6 @@
 // Range tables: the record and its end entry, tables made at run time, and
-// the lookups by value (first row that holds the value, bounds included), by
-// text and by index.
+// the lookups by value (bounds included; on a bound that two rows share, the
+// row that coerces the value to itself, else the first), by text and by index.
 #include "ivi_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,25 @@ const IviRangeTableEntry kRangeRows[] = {
     {1.0, 10.0, 10.0, "10.0", 0}, {10.0, 100.0, 100.0, "100.0", 7}, IVI_RANGE_TABLE_LAST_ENTRY,
 };
 const IviRangeTable kRange = {IVI_VAL_COERCED, VI_FALSE, VI_TRUE, VI_NULL, kRangeRows};
+
+// Coerced down to the decade, as in the driver's resolution tables: a bound
+// is the coerced value of the later row.
+const IviRangeTableEntry kDecadeRows[] = {
+    {1e-5, 1e-4, 1e-5, "a", 0}, {1e-4, 1e-3, 1e-4, "b", 0}, {1e-3, 1e-2, 1e-3, "c", 0},
+    {1e-2, 0.1, 1e-2, "d", 0},  IVI_RANGE_TABLE_LAST_ENTRY,
+};
+const IviRangeTable kDecades = {IVI_VAL_COERCED, VI_FALSE, VI_FALSE, VI_NULL, kDecadeRows};
+
+// Rows that coerce to their middle, and ranged rows: no row coerces a shared
+// bound to itself, so the first row takes it.
+const IviRangeTableEntry kMiddleRows[] = {{0.0, 1.0, 0.5, "a", 0},
+                                          {1.0, 2.0, 1.5, "b", 0},
+                                          {2.0, 3.0, 2.0, "c", 0},
+                                          IVI_RANGE_TABLE_LAST_ENTRY};
+const IviRangeTable kMiddles = {IVI_VAL_COERCED, VI_FALSE, VI_FALSE, VI_NULL, kMiddleRows};
+const IviRangeTableEntry kRangedRows[] = {
+    {0.0, 1.0, 0.0, "a", 0}, {1.0, 2.0, 1.0, "b", 0}, IVI_RANGE_TABLE_LAST_ENTRY};
+const IviRangeTable kRanged = {IVI_VAL_RANGED, VI_FALSE, VI_FALSE, VI_NULL, kRangedRows};
 
 const IviRangeTableEntry kTypeRows[] = {
     {1, 0, 0, "", 0},
@@ -39,7 +58,39 @@ TEST(RangeTables, EndEntryIsNoRow) {
     EXPECT_EQ(Ivi_GetRangeTableNumEntries(VI_NULL, &n), IVI_ERROR_INVALID_PARAMETER);
 }
 
-TEST(RangeTables, ValueOnASharedBoundBelongsToTheEarlierRow) {
+// A value on a bound that two rows share goes to the row that coerces it to
+// itself, when there is one, else to the first row in table order.
+TEST(RangeTables, ValueOnASharedBoundGoesToTheRowThatKeepsIt) {
+    struct Case {
+        IviRangeTablePtr table;
+        ViReal64 value;
+        ViInt32 row;
+        ViReal64 coerced;
+    };
+    const Case cases[] = {
+        {&kDecades, 1e-3, 2, 1e-3}, {&kDecades, 1e-4, 1, 1e-4}, {&kDecades, 1e-2, 3, 1e-2},
+        {&kDecades, 5e-3, 2, 1e-3}, {&kDecades, 0.1, 3, 1e-2},  {&kDecades, 1e-5, 0, 1e-5},
+        {&kMiddles, 1.0, 0, 0.5},   {&kMiddles, 2.0, 2, 2.0},   {&kMiddles, 0.0, 0, 0.5},
+        {&kRanged, 1.0, 0, 0.0},
+    };
+    for (const auto &c : cases) {
+        ViReal64 coerced = 0;
+        ViInt32 index = -1;
+        ASSERT_EQ(Ivi_GetViReal64EntryFromValue(c.value, c.table, VI_NULL, VI_NULL, &coerced,
+                                                &index, VI_NULL, VI_NULL),
+                  VI_SUCCESS)
+            << c.value;
+        EXPECT_EQ(index, c.row) << c.value;
+        EXPECT_EQ(coerced, c.coerced) << c.value;
+    }
+    ViInt32 index = -1;
+    ASSERT_EQ(Ivi_GetViInt32EntryFromValue(2, &kMiddles, VI_NULL, VI_NULL, VI_NULL, &index, VI_NULL,
+                                           VI_NULL),
+              VI_SUCCESS);
+    EXPECT_EQ(index, 2);
+}
+
+TEST(RangeTables, ValueOnASharedBoundOfRangeRows) {
     struct Case {
         ViReal64 value;
         ViInt32 row;

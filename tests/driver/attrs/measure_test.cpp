@@ -285,3 +285,19 @@ TEST_F(AttrSession, FunctionReadOfAnUnknownAnswerFails) {
 }
 
 } // namespace
+
+namespace {
+
+// A resolution on the bound of two decades keeps its own decade: with the
+// 10 V range, 0.001 and 0.0001 reach the instrument as they are.
+TEST_F(AttrSession, ResolutionOnADecadeBoundReachesTheInstrumentUnchanged) {
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, 10.0), VI_SUCCESS);
+    for (ViReal64 resolution : {0.001, 0.0001, 0.01}) {
+        ASSERT_EQ(Ivi_SetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, 0,
+                                           resolution),
+                  VI_SUCCESS);
+        EXPECT_DOUBLE_EQ(absRes, resolution);
+    }
+}
+
+} // namespace

@@ -198,3 +198,22 @@ TEST_F(Errors, ClearErrorEmptiesTheRecord) {
 }
 
 } // namespace
+
+// A status text needs no session: a closed or unknown handle gets the text
+// and success, as a live one does.
+namespace {
+TEST_F(Errors, ErrorMessageOnAClosedOrUnknownHandleGivesTheText) {
+    ViSession closed = open(kSimulate);
+    ASSERT_EQ(close(closed), VI_SUCCESS);
+    const ViSession live = open(kSimulate);
+    for (ViStatus code : {VI_STATUS(0xBFFA2003), VI_ERROR_TMO, kInvalidParameter}) {
+        ViChar expected[256] = "";
+        ASSERT_EQ(multimetr_error_message(live, code, expected), VI_SUCCESS);
+        for (ViSession vi : {closed, (ViSession)55555}) {
+            ViChar text[256] = "";
+            EXPECT_EQ(multimetr_error_message(vi, code, text), VI_SUCCESS) << vi;
+            EXPECT_STREQ(text, expected) << vi;
+        }
+    }
+}
+} // namespace
