@@ -113,7 +113,13 @@ const SettingWord kMeasCompWords[] = {
     {"EXT", 2, 0.0, ":MEAS:COMDEST EXT;"},
 };
 
-enum SettingKind { SETTING_REAL, SETTING_COUNT, SETTING_INT_WORD, SETTING_REAL_WORD };
+enum SettingKind {
+    SETTING_REAL,
+    SETTING_COUNT,
+    SETTING_INT_WORD,
+    SETTING_REAL_WORD,
+    SETTING_AUTO_RANGE, // the driver's "%s;" and a word, or a number in the text
+};
 
 struct Setting {
     const char *prefix;
@@ -132,7 +138,8 @@ struct Setting {
 // Settings, tested in this order against the leading characters of the
 // command text (case counts, the blank belongs to the prefix).
 const Setting kSettings[] = {
-    {":RANG:AUTO ", SETTING_INT_WORD, &Autorang, nullptr, nullptr, WORDS(kAutoRangeWords), nullptr},
+    {":RANG:AUTO ", SETTING_AUTO_RANGE, &Autorang, nullptr, nullptr, WORDS(kAutoRangeWords),
+     nullptr},
     {":TRIG:DEL %l", SETTING_REAL, nullptr, &TriggerDelay, "%le;", NO_WORDS, nullptr},
     {":AC:MINFREQ ", SETTING_REAL, nullptr, &ACMinFreq, "%le;", NO_WORDS, nullptr},
     {":AC:MAXFREQ ", SETTING_REAL, nullptr, &ACMaxFreq, "%le;", NO_WORDS, nullptr},
@@ -281,6 +288,29 @@ const QueryAnswer kQueryAnswers[] = {
 
 // ---- helpers ----
 
+// The text after the auto-range prefix by which the driver passes its word.
+const char kAutoRangeWordFormat[] = "%s;";
+
+// The integer part of the decimal number with which text begins (sign,
+// digits, point, exponent): 0 when it begins with none, the nearest 32-bit
+// value when the number lies beyond them.
+ViInt32 leadingInteger(const char *text) {
+    char number[LINE_SIZE] = {0};
+    size_t n = strspn(text, "+-0123456789.eE");
+    if (n > sizeof number - 1)
+        n = sizeof number - 1;
+    memcpy(number, text, n);
+    char *end = nullptr;
+    double value = strtod(number, &end);
+    if (end == number)
+        return 0;
+    if (value <= -2147483648.0)
+        return (ViInt32)(-2147483647 - 1);
+    if (value >= 2147483647.0)
+        return (ViInt32)2147483647;
+    return (ViInt32)value;
+}
+
 void trace(int logSwitch, const char *line) {
     if (logSwitch)
         InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, line);
@@ -420,12 +450,16 @@ ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
                     add = LINE_SIZE - 1 - keep;
                 memcpy(tempstring2 + keep, tempstring, add); // NUL from the emptying
             }
+        } else if (s.kind == SETTING_AUTO_RANGE &&
+                   strcmp(command + StringLength(s.prefix), kAutoRangeWordFormat) != 0) {
+            // A number in the text itself: no argument was passed to read.
+            *s.intVar = leadingInteger(command + StringLength(s.prefix));
         } else {
             const char *word = va_arg(args, const char *);
             for (size_t i = 0; word != nullptr && i < s.wordCount; ++i) {
                 if (strcmp(word, s.words[i].word) != 0)
                     continue;
-                if (s.kind == SETTING_INT_WORD)
+                if (s.kind != SETTING_REAL_WORD)
                     *s.intVar = s.words[i].intValue;
                 else
                     *s.realVar = s.words[i].realValue;

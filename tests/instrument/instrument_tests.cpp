@@ -219,6 +219,35 @@ TEST_F(Instrument, WordSettings) {
     }
 }
 
+// ":RANG:AUTO " with a number in the text reads no argument (none is passed
+// here): the integer part of the number, 0 when the text begins with none;
+// the line is the text itself.
+TEST_F(Instrument, AutoRangeNumberInText) {
+    const struct {
+        const char *text;
+        ViInt32 stored;
+    } cases[] = {
+        {":RANG:AUTO 2;", 2},
+        {":RANG:AUTO 1", 1},
+        {":RANG:AUTO 3.9;", 3},
+        {":RANG:AUTO -2.5;", -2},
+        {":RANG:AUTO 1e2;", 100},
+        {":RANG:AUTO 0x10;", 0},
+        {":RANG:AUTO 9e99;", 2147483647},
+        {":RANG:AUTO ON;", 0},
+        {":RANG:AUTO ;", 0},
+        {":RANG:AUTO ", 0},
+    };
+    for (const auto &c : cases) {
+        viCustomRestoreInitialState();
+        trace_sink_clear();
+        Autorang = 77;
+        EXPECT_EQ(viCustomPrintf(1, c.text), VI_SUCCESS);
+        EXPECT_EQ(Autorang, c.stored) << c.text;
+        EXPECT_EQ(trace_sink_lines(), (Lines{"viPrintf called", c.text})) << c.text;
+    }
+}
+
 struct FunctionCase {
     const char *text;
     ViInt32 value; // kNoFunction: MultFunct unchanged
