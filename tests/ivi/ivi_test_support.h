@@ -3,6 +3,7 @@
 #ifndef IVI_TEST_SUPPORT_H
 #define IVI_TEST_SUPPORT_H
 
+#include "../support/error_record.h"
 #include "ivi_engine.h"
 
 #include <string>
@@ -21,18 +22,11 @@ struct ScopedSession {
     ScopedSession &operator=(const ScopedSession &) = delete;
 };
 
-struct ErrorInfo {
-    ViStatus primary = 0;
-    ViStatus secondary = 0;
-    std::string elaboration;
-};
+// The engine's tests name the shared error record by these names.
+using ErrorInfo = ErrorRecord;
 
 inline ErrorInfo errorOf(ViSession vi) {
-    ErrorInfo e;
-    ViChar text[IVI_MAX_MESSAGE_BUF_SIZE] = "";
-    Ivi_GetErrorInfo(vi, &e.primary, &e.secondary, text);
-    e.elaboration = text;
-    return e;
+    return errorRecord(vi);
 }
 
 #endif // IVI_TEST_SUPPORT_H

@@ -380,6 +380,39 @@ const std::vector<Call> &publicCalls() {
     return calls;
 }
 
+// The trace lines of a public function whose lock fails, with every switch
+// on: the unlock line of its exit and nothing else (error_message, whose
+// lock failure goes unreported, also its lock line). Functions not listed
+// write none.
+struct LockFailureLines {
+    const char *name;
+    std::vector<std::string> lines;
+};
+
+const LockFailureLines kLockFailureLines[] = {
+    {"close", {"unlocked session"}},
+    {"reset", {"unlocks session"}},
+    {"ResetWithDefaults", {"unlocks session"}},
+    {"Disable", {"unlocks session"}},
+    {"self_test", {"unlocked season"}},
+    {"revision_query", {"unlocked season"}},
+    {"error_query", {"unlocked season"}},
+    {"error_message", {"locked season", "unlocked season"}},
+    {"GetError", {"unlocked season"}},
+    {"ConfigureMeasurement", {"unlocked season"}},
+    {"ConfigureTrigger", {"unlocked session"}},
+    {"Read", {"unlocked session"}},
+    {"Initiate", {"unlocked season"}},
+    {"Fetch", {"unlocked session"}},
+};
+
+std::vector<std::string> lockFailureLines(const char *name) {
+    for (const LockFailureLines &l : kLockFailureLines)
+        if (strcmp(l.name, name) == 0)
+            return l.lines;
+    return {};
+}
+
 enum HandleKind { HANDLE_ZERO, HANDLE_UNKNOWN, HANDLE_CLOSED };
 
 class BadHandle : public Robustness, public ::testing::WithParamInterface<HandleKind> {};
@@ -399,7 +432,11 @@ TEST_P(BadHandle, EveryPublicFunctionGivesAStatusAndLeavesOtherSessionsAlone) {
 
     for (const Call &call : publicCalls()) {
         SCOPED_TRACE(call.name);
+        trace_sink_clear();
         ViStatus st = call.run(vi);
+        if (vi != VI_NULL) {
+            EXPECT_EQ(trace_sink_lines(), lockFailureLines(call.name));
+        }
         // error_message writes the text for a dead handle all the same.
         const bool textAnyway = strcmp(call.name, "error_message") == 0 && vi != VI_NULL;
         if (vi == VI_NULL && call.takesNullSession) {
@@ -800,6 +837,11 @@ struct LengthCase {
     bool ofResource; // else the option string
     const char *options;
 };
+
+void PrintTo(const LengthCase &c, std::ostream *os) {
+    *os << (c.ofResource ? "resource name" : "option string") << " of " << c.length
+        << " characters, " << c.options;
+}
 
 std::vector<LengthCase> lengthCases() {
     std::vector<LengthCase> out;

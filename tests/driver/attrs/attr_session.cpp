@@ -10,6 +10,7 @@ static std::string OptionString(const SessionOptions &o) {
     s += std::string(",RangeCheck=") + (o.rangeCheck ? "1" : "0");
     s += std::string(",QueryInstrStatus=") + (o.queryStatus ? "1" : "0");
     s += std::string(",Cache=") + (o.cache ? "1" : "0");
+    s += std::string(",InterchangeCheck=") + (o.interchangeCheck ? "1" : "0");
     return s;
 }
 

@@ -24,6 +24,7 @@ struct SessionOptions {
     bool rangeCheck = true;
     bool queryStatus = false;
     bool cache = true;
+    bool interchangeCheck = false;
 };
 
 // Opens and closes a session around each test; the instrument state, the

@@ -165,6 +165,10 @@ struct FailureCase {
     size_t linesBefore; // Log4 lines of the steps before the failing one
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) {
+    *os << "attribute " << c.preAdded << " taken, " << c.linesBefore << " lines before";
+}
+
 class AttributeCreationFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(AttributeCreationFailure, EndsAtTheFailingStep) {
@@ -184,9 +188,12 @@ TEST_P(AttributeCreationFailure, EndsAtTheFailingStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, AttributeCreationFailure,
-    ::testing::Values(FailureCase{MULTIMETR_ATTR_FUNCTION, 18},                           // step 19
-                      FailureCase{MULTIMETR_ATTR_TRIGGER_SOURCE, 24},                     // step 26
-                      FailureCase{MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK, 54})); // 56
+    ::testing::Values(FailureCase{MULTIMETR_ATTR_FUNCTION, 18},                          // step 19
+                      FailureCase{MULTIMETR_ATTR_TRIGGER_SOURCE, 24},                    // step 26
+                      FailureCase{MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK, 54}), // 56
+    [](const ::testing::TestParamInfo<FailureCase> &info) {
+        return "Attribute" + std::to_string(info.param.preAdded) + "Taken";
+    });
 
 TEST(AttributeCreation, AfterAFailureLaterAttributesDoNotExist) {
     ViSession vi = NewBareSession(kOptions);

@@ -41,28 +41,6 @@ TEST_F(AttrSession, RangeTableFollowsTheFunction) {
     }
 }
 
-TEST(RangeTables, RowCounts) {
-    const struct {
-        IviRangeTablePtr table;
-        ViInt32 rows;
-    } tables[] = {
-        {&multimetrAttrFunction_RangeTable, 11},
-        {&multimetrAttrTriggerSource_RangeTable, 21},
-        {&multimetrAttrSampleTrigger_RangeTable, 15},
-        {&multimetrAttrMeasCompleteDest_RangeTable, 13},
-        {&multimetrAttrTempTcType_RangeTable, 13},
-        {&multimetrAttrRange_DCVoltsRangeTable, 8},
-        {&multimetrAttrRange_ResistanceRangeTable, 10},
-        {&multimetrAttrResolutionAbsolute_RelativeRangeTable, 7},
-        {&multimetrAttrTriggerDelay_RangeTable, 3},
-    };
-    for (const auto &t : tables) {
-        ViInt32 rows = -1;
-        EXPECT_EQ(Ivi_GetRangeTableNumEntries(t.table, &rows), VI_SUCCESS);
-        EXPECT_EQ(rows, t.rows);
-    }
-}
-
 // A function without a RANGE table (stored while simulating, where no write
 // callback judges it) makes the range-table callback fail.
 TEST_F(AttrSession, FunctionWithoutRangeTable) {

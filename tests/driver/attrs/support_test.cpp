@@ -130,6 +130,30 @@ TEST_F(AttrSession, DefaultSetupWhileSimulatingSendsNothing) {
     EXPECT_EQ(count, 1);
 }
 
+// The default setup's writes do not count as the user's: a later use by the
+// driver warns that each was used without having been set, and a set by the
+// user silences the warning.
+TEST_F(AttrSession, DefaultSetupDoesNotMarkItsValuesAsSetByTheUser) {
+    Open(SessionOptions{.interchangeCheck = true});
+    ASSERT_EQ(multimetr_DefaultSetup(vi), VI_SUCCESS);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi, "", MULTIMETR_ATTR_TRIGGER_SLOPE, 0, 0), VI_SUCCESS);
+    for (ViAttr id : {MULTIMETR_ATTR_TRIGGER_COUNT, MULTIMETR_ATTR_SAMPLE_COUNT,
+                      MULTIMETR_ATTR_AUTO_ZERO, MULTIMETR_ATTR_TRIGGER_SLOPE}) {
+        ViInt32 value = -1;
+        ASSERT_EQ(Ivi_GetAttributeViInt32(vi, "", id, 0, &value), VI_SUCCESS);
+    }
+    std::vector<std::string> warnings;
+    ViChar text[256] = "";
+    while (Ivi_GetNextInterchangeCheckString(vi, sizeof text, text) == VI_SUCCESS &&
+           text[0] != '\0')
+        warnings.push_back(text);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "Attribute MULTIMETR_ATTR_TRIGGER_COUNT was used without having been set.",
+                  "Attribute MULTIMETR_ATTR_SAMPLE_COUNT was used without having been set.",
+                  "Attribute MULTIMETR_ATTR_AUTO_ZERO was used without having been set."}));
+}
+
 // No service request ever comes from the simulated instrument: the wait
 // times out, the failure is recorded, and the old time-out is back.
 TEST_F(AttrSession, WaitForOPCTimesOutAndRestoresTheTimeout) {

@@ -1,5 +1,6 @@
-// Common helpers of the driver's public-function tests: option strings, the
-// engine's error record, and trace-console helpers.
+// Common helpers of the driver's public-function tests: option strings and
+// trace-console helpers (the engine's error record is shared with the
+// engine's tests).
 #ifndef DRIVER_TEST_SUPPORT_H
 #define DRIVER_TEST_SUPPORT_H
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/error_record.h"
 #include "ivi_engine.h"
 #include "multimetr.h"
 #include "trace_console.h"
@@ -27,21 +29,6 @@ constexpr const char *kInstrumentNoRangeCheck =
 constexpr ViStatus kInvalidParameter = VI_STATUS(0xBFFA000F);
 constexpr ViStatus kInstrumentStatus = VI_STATUS(0xBFFA0001);
 constexpr ViStatus kFailedIdQuery = VI_STATUS(0xBFFC0011);
-
-struct ErrorRecord {
-    ViStatus primary = 0;
-    ViStatus secondary = 0;
-    std::string elaboration;
-};
-
-// The error the engine holds for a session (or for VI_NULL).
-inline ErrorRecord errorRecord(ViSession vi) {
-    ErrorRecord r;
-    ViChar text[256] = {0};
-    Ivi_GetErrorInfo(vi, &r.primary, &r.secondary, text);
-    r.elaboration = text;
-    return r;
-}
 
 inline std::vector<std::string> lines() {
     return trace_sink_lines();

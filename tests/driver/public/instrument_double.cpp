@@ -17,6 +17,8 @@ struct DoubleState {
     std::map<std::string, ScriptedAnswer> answers;
     std::vector<std::string> writes;
     std::vector<ViSession> opened;
+    std::vector<Exchange> exchanges;
+    std::map<std::string, int> serviceRequests;
     std::string lastQuery;
     ViStatus openStatus = 0;
     ViSession openLeftover = VI_NULL;
@@ -63,7 +65,63 @@ ViStatus deliver(const ScriptedAnswer *answer, const char *readFmt, va_list args
     return answer->status;
 }
 
+// The conversion character of the first conversion in a write format ("%%"
+// is none), or 0 when it has none.
+char conversionOf(const char *format) {
+    for (const char *p = format; *p != '\0'; p++) {
+        if (*p != '%')
+            continue;
+        p++;
+        if (*p == '%')
+            continue;
+        while (*p != '\0' && std::strchr("-+ #0123456789.lhL", *p) != nullptr)
+            p++;
+        return *p;
+    }
+    return 0;
+}
+
+// The count that a "%#s" read hands in before its buffer, without moving
+// the caller's argument list.
+long countIn(const char *readFmt, va_list args) {
+    if (std::strcmp(readFmt, "%#s") != 0)
+        return -1;
+    va_list copy;
+    va_copy(copy, args);
+    ViInt32 *count = va_arg(copy, ViInt32 *);
+    va_end(copy);
+    return count == nullptr ? -2 : *count;
+}
+
 } // namespace
+
+void PrintTo(const Exchange &e, std::ostream *os) {
+    static const char *const calls[] = {"printf", "scanf", "queryf", "read", "write"};
+    *os << calls[e.call] << "(\"" << e.format << "\"";
+    if (e.call == Exchange::QUERYF)
+        *os << ", \"" << e.readFormat << "\"";
+    if (e.argument == 'd')
+        *os << ", int " << e.integer;
+    if (e.argument == 'e')
+        *os << ", double " << e.real;
+    if (e.argument == 's')
+        *os << ", \"" << e.text << "\"";
+    if (e.count != -1)
+        *os << ", count " << e.count;
+    *os << ")";
+}
+
+const std::vector<Exchange> &double_exchanges() {
+    return state().exchanges;
+}
+
+void double_clear_exchanges() {
+    state().exchanges.clear();
+}
+
+void double_request_service_on(const std::string &text, int count) {
+    state().serviceRequests[text] = count;
+}
 
 void double_reset() {
     DoubleState &s = state();
@@ -126,15 +184,55 @@ ViStatus viCustomSetBuf(ViSession io, ViUInt16 mask, ViUInt32 size) {
     return viSetBuf(io, mask, size);
 }
 
-ViStatus viCustomPrintf(ViSession, ViConstString writeFmt, ...) {
-    state().writes.push_back(writeFmt);
-    state().lastQuery = writeFmt;
+ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
+    DoubleState &s = state();
+    s.writes.push_back(writeFmt);
+    s.lastQuery = writeFmt;
+    Exchange e;
+    e.call = Exchange::PRINTF;
+    e.format = writeFmt;
+    // The argument is taken only where the format has a conversion: the
+    // spare 0 after a text without one is not looked at.
+    va_list args;
+    va_start(args, writeFmt);
+    switch (conversionOf(writeFmt)) {
+    case 'd':
+    case 'i':
+        e.argument = 'd';
+        e.integer = va_arg(args, int);
+        break;
+    case 'e':
+    case 'f':
+    case 'g':
+        e.argument = 'e';
+        e.real = va_arg(args, double);
+        break;
+    case 's': {
+        e.argument = 's';
+        const char *text = va_arg(args, const char *);
+        e.text = text == nullptr ? "(null)" : text;
+        break;
+    }
+    default:
+        break;
+    }
+    va_end(args);
+    s.exchanges.push_back(e);
+    auto requests = s.serviceRequests.find(writeFmt);
+    if (requests != s.serviceRequests.end())
+        for (int i = 0; i < requests->second; i++)
+            viStandInQueueEvent(io, VI_EVENT_SERVICE_REQ);
     return 0;
 }
 
 ViStatus viCustomScanf(ViSession, ViConstString readFmt, ...) {
     va_list args;
     va_start(args, readFmt);
+    Exchange e;
+    e.call = Exchange::SCANF;
+    e.format = readFmt;
+    e.count = countIn(readFmt, args);
+    state().exchanges.push_back(e);
     ViStatus status = deliver(answerFor(state().lastQuery), readFmt, args);
     va_end(args);
     return status;
@@ -144,12 +242,22 @@ ViStatus viCustomQueryf(ViSession, ViConstString writeFmt, ViConstString readFmt
     state().writes.push_back(writeFmt);
     va_list args;
     va_start(args, readFmt);
+    Exchange e;
+    e.call = Exchange::QUERYF;
+    e.format = writeFmt;
+    e.readFormat = readFmt;
+    e.count = countIn(readFmt, args);
+    state().exchanges.push_back(e);
     ViStatus status = deliver(answerFor(writeFmt), readFmt, args);
     va_end(args);
     return status;
 }
 
 ViStatus viCustomRead(ViSession, ViBuf buf, ViUInt32 count, ViUInt32 *retCount) {
+    Exchange e;
+    e.call = Exchange::READ;
+    e.count = (long)count;
+    state().exchanges.push_back(e);
     const ScriptedAnswer *answer = answerFor(state().lastQuery);
     if (state().lastQuery != "*IDN?" || answer == nullptr)
         return 0;
@@ -164,6 +272,10 @@ ViStatus viCustomRead(ViSession, ViBuf buf, ViUInt32 count, ViUInt32 *retCount) 
 
 ViStatus viCustomWrite(ViSession, ViConstBuf buf, ViUInt32 count, ViUInt32 *) {
     state().writes.push_back(std::string((const char *)buf, count));
+    Exchange e;
+    e.call = Exchange::WRITE;
+    e.format = std::string((const char *)buf, count);
+    state().exchanges.push_back(e);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #ifndef INSTRUMENT_DOUBLE_H
 #define INSTRUMENT_DOUBLE_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,34 @@ void double_fail_open(ViStatus status, ViSession leftover);
 
 // Every command and query text written (formatted and raw), in order.
 const std::vector<std::string> &double_writes();
+
+// One call of the instrument's I/O functions as the driver made it: which
+// function, its format texts and what it handed over with them.
+struct Exchange {
+    enum Call { PRINTF, SCANF, QUERYF, READ, WRITE };
+    Call call = PRINTF;
+    std::string format;     // write format (printf, queryf), read format (scanf), bytes (write)
+    std::string readFormat; // queryf: the read format
+    // printf: the argument its format's conversion took: 0 none (the text
+    // has no conversion), 'd' an int, 'e' a double, 's' a text.
+    char argument = 0;
+    long integer = 0;
+    double real = 0.0;
+    std::string text;
+    // "%#s" reads: the count handed in (the buffer's size); viCustomRead:
+    // the count asked for; -1 otherwise.
+    long count = -1;
+    bool operator==(const Exchange &) const = default;
+};
+void PrintTo(const Exchange &e, std::ostream *os);
+
+// Every call since the last double_reset() or double_clear_exchanges().
+const std::vector<Exchange> &double_exchanges();
+void double_clear_exchanges();
+
+// Each write of text queues one service request per count on the I/O
+// session (as a device that has completed its operations would).
+void double_request_service_on(const std::string &text, int count);
 
 // The VISA sessions that viCustomOpen opened, in order.
 const std::vector<ViSession> &double_opened();

@@ -191,6 +191,67 @@ TEST_F(WithDouble, SelfTestHandsOnTheInstrumentsAnswer) {
     EXPECT_STREQ(message, "No error.");
 }
 
+// The two ways the self test fails: a failed read of the answer ends it
+// before the message and the status check; a failing status check comes
+// after both outputs were written.
+TEST_F(WithDouble, SelfTestFailures) {
+    ViSession vi = open(kInstrument);
+    ScriptedAnswer timeout;
+    timeout.status = VI_ERROR_TMO;
+    double_answer("*TST?", timeout);
+    ViInt16 result = -7;
+    ViChar message[256] = "stale";
+    double_clear_exchanges();
+    EXPECT_EQ(multimetr_self_test(vi, &result, message), VI_ERROR_TMO);
+    EXPECT_EQ(errorRecord(vi).primary, VI_ERROR_TMO);
+    EXPECT_EQ(errorRecord(vi).secondary, 0);
+    EXPECT_STREQ(message, "stale");
+    EXPECT_EQ(result, -7);
+    // Only the query and its read: no status check.
+    ASSERT_EQ(double_exchanges().size(), 2u);
+    EXPECT_EQ(double_exchanges()[0].format, "*TST?");
+    EXPECT_EQ(double_exchanges()[1].format, "%hd");
+
+    ScriptedAnswer answer;
+    answer.integer = 3;
+    double_answer("*TST?", answer);
+    ScriptedAnswer esr;
+    esr.integer = 4;
+    double_answer("*ESR?", esr);
+    multimetr_ClearError(vi);
+    EXPECT_EQ(multimetr_self_test(vi, &result, message), kInstrumentStatus);
+    EXPECT_EQ(result, 3);
+    EXPECT_STREQ(message, "No error.");
+    EXPECT_EQ(errorRecord(vi).primary, kInstrumentStatus);
+}
+
+// A service request after "*OPC" ends the wait at once with success; the
+// event is then disabled and its queue empty (a second request queued with
+// the first is discarded).
+TEST_F(WithDouble, OperationCompleteWaitTakesTheServiceRequest) {
+    ViSession vi = open(kInstrument);
+    ViAddr callback = VI_NULL;
+    ASSERT_EQ(Ivi_GetAttributeViAddr(vi, VI_NULL, IVI_ATTR_OPC_CALLBACK, 0, &callback), VI_SUCCESS);
+    ASSERT_NE(callback, (ViAddr)VI_NULL);
+    ViSession io = Ivi_IOSession(vi);
+    double_request_service_on("*OPC", 2);
+    double_clear_exchanges();
+    Ivi_ClearErrorInfo(vi);
+    EXPECT_EQ(((IviOPCCallbackPtr)callback)(vi, io), VI_SUCCESS);
+    EXPECT_EQ(double_exchanges(), std::vector<Exchange>{[] {
+                  Exchange opc;
+                  opc.format = "*OPC";
+                  return opc;
+              }()});
+    EXPECT_EQ(errorRecord(vi).primary, VI_SUCCESS);
+    // Disabled: nothing more can be queued.
+    EXPECT_EQ(viStandInQueueEvent(io, VI_EVENT_SERVICE_REQ), VI_ERROR_NENABLED);
+    // Discarded: enabled again, nothing is waiting.
+    ASSERT_EQ(viEnableEvent(io, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    EXPECT_EQ(viWaitOnEvent(io, VI_EVENT_SERVICE_REQ, 0, VI_NULL, VI_NULL), VI_ERROR_TMO);
+    viDisableEvent(io, VI_EVENT_SERVICE_REQ, VI_QUEUE);
+}
+
 TEST_F(WithDouble, InstrumentReadOfTheRangeUsesTheRangeQuery) {
     ViSession vi = open("Simulate=0,RangeCheck=1,QueryInstrStatus=0,Cache=0");
     ViReal64 autoRange = 0.0;
