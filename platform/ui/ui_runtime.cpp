@@ -6,6 +6,7 @@
 #include "ui_runtime_qt.h"
 #include "ui_display.h"
 #include "ui_model.h"
+#include "ui_widgets.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -257,6 +258,7 @@ int GetCtrlVal(int panel, int control, void *value) {
         return status;
     if (!value)
         return UIE_NULL_ARGUMENT;
+    takeShownValue(*c);
     switch (c->kind) {
     case Kind::CheckBox:
     case Kind::NumericInt:

@@ -4,14 +4,17 @@
 // brings the widgets up to date from the model in one pass per turn of the
 // event loop (a text box learns its new line count and draws the visible
 // lines, a chart takes its points through one replace()).
-#include "ui_model.h"
+#include "ui_widgets.h"
 #include "strip_chart.h"
 #include "text_box.h"
+#include "ui_model.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QLocale>
 #include <QtCore/QMetaObject>
+#include <QtCore/QRegularExpression>
 #include <QtUiTools/QUiLoader>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -24,6 +27,8 @@
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 namespace ui {
@@ -39,8 +44,78 @@ const char *const kPanelTop = "panelTop";
 const char *const kPanelWidth = "panelWidth";
 const char *const kPanelHeight = "panelHeight";
 
+// Enough decimals that QDoubleSpinBox, which rounds every value to its
+// decimals, keeps any double as it is.
+constexpr int kAllDecimals = DBL_MAX_10_EXP + DBL_DIG;
+
+// The text of a spin box without its prefix and suffix.
+QString numberText(const QString &prefix, const QString &suffix, const QString &text) {
+    QString t = text;
+    if (!prefix.isEmpty() && t.startsWith(prefix))
+        t.remove(0, prefix.size());
+    if (!suffix.isEmpty() && t.endsWith(suffix))
+        t.chop(suffix.size());
+    return t.trimmed();
+}
+
+// Text that may still become a number while the user types ("", "-", "1e").
+bool partialNumber(const QString &text) {
+    static const QRegularExpression partial(
+        QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?$"));
+    return partial.match(text).hasMatch();
+}
+
+// A real numeric control: holds a full double, shows it as the shortest text
+// that reads back as the same number (as "%.17g" would, without its excess
+// digits: 0.5, 1e-07) and reads any number written the C way, whatever the
+// file's decimals say. Numbers are shown and read in the C locale, as the
+// bench's logs write them.
+class RealBox : public QDoubleSpinBox {
+  public:
+    explicit RealBox(QWidget *parent) : QDoubleSpinBox(parent) { setDecimals(kAllDecimals); }
+    QString textFromValue(double value) const override {
+        return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+    }
+    double valueFromText(const QString &text) const override {
+        return QLocale::c().toDouble(numberText(prefix(), suffix(), text));
+    }
+    QValidator::State validate(QString &input, int &pos) const override {
+        (void)pos;
+        const QString t = numberText(prefix(), suffix(), input);
+        bool ok = false;
+        const double v = QLocale::c().toDouble(t, &ok);
+        if (ok && std::isfinite(v) && v >= minimum() && v <= maximum())
+            return QValidator::Acceptable;
+        return partialNumber(t) ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    // The number that the box shows, typed or not, when it is one the control
+    // can hold.
+    bool shownValue(double *value) const {
+        QString t = text();
+        int pos = 0;
+        if (validate(t, pos) != QValidator::Acceptable)
+            return false;
+        *value = valueFromText(t);
+        return true;
+    }
+};
+
+// An integer numeric control; only tells the number that it shows.
+class IntegerBox : public QSpinBox {
+  public:
+    explicit IntegerBox(QWidget *parent) : QSpinBox(parent) {}
+    bool shownValue(int *value) const {
+        QString t = text();
+        int pos = 0;
+        if (validate(t, pos) != QValidator::Acceptable)
+            return false;
+        *value = valueFromText(t);
+        return true;
+    }
+};
+
 // Knows the strip chart and the text box, which QUiLoader cannot make by
-// itself.
+// itself, and makes the numeric controls of the run time.
 class PanelLoader : public QUiLoader {
   public:
     PanelLoader() { clearPluginPaths(); }
@@ -50,6 +125,10 @@ class PanelLoader : public QUiLoader {
             w = new StripChart(parent);
         else if (className == QLatin1String("TextBox"))
             w = new TextBox(parent);
+        else if (className == QLatin1String("QDoubleSpinBox"))
+            w = new RealBox(parent);
+        else if (className == QLatin1String("QSpinBox"))
+            w = new IntegerBox(parent);
         if (w) {
             w->setObjectName(name);
             return w;
@@ -272,6 +351,7 @@ bool readControl(QWidget *w, Control &c) {
     } else if (auto *real = dynamic_cast<QDoubleSpinBox *>(w)) {
         c.kind = Kind::NumericDouble;
         real->setKeyboardTracking(false);
+        real->setDecimals(kAllDecimals); // the file's decimals are for Designer
         c.doubleValue = real->value();
         c.doubleMin = real->minimum();
         c.doubleMax = real->maximum();
@@ -378,10 +458,55 @@ void flushWidgets() {
     rt.flushing = false;
 }
 
+void takeShownValue(Control &c) {
+    if (c.dirty || !c.widget)
+        return; // the widget does not show the model yet: the model is newer
+    switch (c.kind) {
+    case Kind::NumericDouble: {
+        double v = 0.0;
+        auto *box = dynamic_cast<RealBox *>(c.widget.data());
+        if (box && box->shownValue(&v))
+            c.doubleValue = v;
+        break;
+    }
+    case Kind::NumericInt: {
+        int v = 0;
+        auto *box = dynamic_cast<IntegerBox *>(c.widget.data());
+        if (box && box->shownValue(&v))
+            c.intValue = v;
+        break;
+    }
+    case Kind::String: {
+        auto *edit = dynamic_cast<QLineEdit *>(c.widget.data());
+        if (!edit)
+            break;
+        const std::string text = cutUtf8(edit->text().toStdString(), UI_MAX_STRING_LENGTH);
+        if (text != c.text) {
+            c.text = text;
+            c.editedSinceCommit = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// A callback sees the values that the controls show: a number typed but not
+// yet entered counts (a button pressed from the keyboard leaves the numeric
+// control's text uncommitted). The control itself commits when the user
+// leaves it or presses Return.
+void takeShownValues() {
+    for (auto &entry : runtime().panels)
+        for (auto &control : entry.second->controls)
+            takeShownValue(control.second);
+}
+
 void dispatchPanel(int panel, int event) {
     Panel *p = findPanel(panel);
     if (!p || !p->callback)
         return;
+    takeShownValues();
     PanelCallbackPtr fn = p->callback;
     Runtime &rt = runtime();
     ++rt.callbackDepth;
@@ -394,6 +519,7 @@ void dispatchControl(int panel, int control, int event) {
     if (findControl(panel, control, &c) != 0 || !c->callback)
         return;
     CtrlCallbackPtr fn = c->callback;
+    takeShownValues();
     Runtime &rt = runtime();
     ++rt.callbackDepth;
     fn(panel, control, event, nullptr, 0, 0);

@@ -10,6 +10,7 @@
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -66,6 +67,12 @@ void ClickButton(int panel, int control) {
     auto *button = dynamic_cast<QPushButton *>(UiControlWidget(panel, control));
     ASSERT_NE(button, nullptr) << "button " << control;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void PressButton(int panel, int control) {
+    auto *button = dynamic_cast<QAbstractButton *>(UiControlWidget(panel, control));
+    ASSERT_NE(button, nullptr) << "button " << control;
+    button->click();
 }
 
 void ClickCheckBox(int panel, int control) {
@@ -133,13 +140,14 @@ void ChooseListRow(int panel, int control, int row) {
                       list->visualItemRect(item).center());
 }
 
-void TypeNumber(int panel, int control, const std::string &text) {
+void TypeNumber(int panel, int control, const std::string &text, bool pressReturn) {
     auto *spin = dynamic_cast<QDoubleSpinBox *>(UiControlWidget(panel, control));
     ASSERT_NE(spin, nullptr) << "numeric control " << control;
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_Backspace);
     QTest::keyClicks(spin, QString::fromStdString(text));
-    QTest::keyClick(spin, Qt::Key_Return);
+    if (pressReturn)
+        QTest::keyClick(spin, Qt::Key_Return);
 }
 
 void SetCheckBox(int panel, int control, bool on) {

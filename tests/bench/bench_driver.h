@@ -23,6 +23,9 @@ BenchRun RunBench(const std::vector<std::function<void()>> &steps);
 QWidget *PanelWindow(int panel);
 bool PanelShown(int panel);
 void ClickButton(int panel, int control);
+// Presses a button as its keyboard shortcut does: no focus moves, so a
+// control being typed into keeps its text uncommitted.
+void PressButton(int panel, int control);
 void ClickCheckBox(int panel, int control);
 bool CheckBoxShown(int panel, int control);
 // Replaces the string control's text by typing and presses Return unless
@@ -35,8 +38,9 @@ void ChooseNextItem(int panel, int control);
 void ChooseItem(int panel, int control, int value);
 // Clicks the row of a list box.
 void ChooseListRow(int panel, int control, int row);
-// Replaces a numeric control's text by typing and presses Return.
-void TypeNumber(int panel, int control, const std::string &text);
+// Replaces a numeric control's text by typing and presses Return unless told
+// not to.
+void TypeNumber(int panel, int control, const std::string &text, bool pressReturn = true);
 // Sets a check box to on or off by clicking it when it shows the other state.
 void SetCheckBox(int panel, int control, bool on);
 int Lines(int panel, int control);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -437,6 +438,58 @@ TEST(BenchConfigure, EachRingValuePassesItsDriverValue) {
             RunOperation(CLOSE);
         },
         Quit,
+    });
+    EXPECT_EQ(run.result, 0);
+}
+
+// What the range, resolution and delay controls show is what the driver gets,
+// unrounded, also when Run is pressed from the keyboard before the typed
+// number was entered; the logs keep their six decimals.
+TEST(BenchConfigure, TheTypedNumberReachesTheDriverUnrounded) {
+    struct Row {
+        int control;
+        const char *typed;
+        bool pressReturn;
+        int operation;
+        ViAttr attribute;
+        double atDriver;
+        const char *logLine; // the parameter-log line of the number
+    };
+    const Row rows[] = {
+        {TRIGGER_DELAY, "0.5", false, CONFIGURE_TRIGGER, MULTIMETR_ATTR_TRIGGER_DELAY, 0.5,
+         "Trigger delay : 0.500000"},
+        {TRIGGER_DELAY, "2.75", true, CONFIGURE_TRIGGER, MULTIMETR_ATTR_TRIGGER_DELAY, 2.75,
+         "Trigger delay : 2.750000"},
+        {RANGE, "1", false, CONFIGURE_MEASUREMENT, MULTIMETR_ATTR_RANGE, 1.0, "Range : 1.000000"},
+        {RESOLUTION, "0.0000001", true, CONFIGURE_MEASUREMENT, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE,
+         1e-7, "Resolution : 0.000000"},
+        {RANGE, "0.1", true, CONFIGURE_MEASUREMENT, MULTIMETR_ATTR_RANGE, 0.1, "Range : 0.100000"},
+        {RESOLUTION, "1e-8", false, CONFIGURE_MEASUREMENT, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, 1e-8,
+         "Resolution : 0.000000"},
+    };
+    const BenchRun run = RunBench({
+        [&] {
+            Open(kSimulated);
+            const ViSession vi = Session[ActiveSession].session;
+            for (const Row &r : rows) {
+                SCOPED_TRACE(r.typed);
+                ChooseItem(testpanel, OPERATION, r.operation);
+                TypeNumber(configpanel, r.control, r.typed, r.pressReturn);
+                const int operations = Lines(testpanel, OPERATION_LOG);
+                const int parameters = Lines(testpanel, PARAMETER_LOG);
+                PressButton(testpanel, RUN);
+                const char *function = r.operation == CONFIGURE_TRIGGER
+                                           ? "multimetr_ConfigureTrigger"
+                                           : "multimetr_ConfigureMeasurement";
+                EXPECT_EQ(TextLines(testpanel, OPERATION_LOG, operations), CallRecord(function, 0));
+                const Lines_t logged = TextLines(testpanel, PARAMETER_LOG, parameters);
+                EXPECT_NE(std::find(logged.begin(), logged.end(), r.logLine), logged.end());
+                ViReal64 value = 0.0;
+                EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, r.attribute, &value), 0);
+                EXPECT_DOUBLE_EQ(value, r.atDriver);
+            }
+            Quit();
+        },
     });
     EXPECT_EQ(run.result, 0);
 }

@@ -22,6 +22,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -214,6 +215,51 @@ TEST_F(Ui, SetCtrlValNeverCallsACallbackButUserActionsDo) {
         EXPECT_EQ(calls[i].panel, panel);
         EXPECT_EQ(calls[i].control, expected[i]);
         EXPECT_EQ(calls[i].event, EVENT_COMMIT);
+    }
+}
+
+// A real numeric control holds any double: set, it shows a text that reads
+// back as the same number; typed, the number reaches GetCtrlVal as written,
+// with or without Return.
+TEST_F(Ui, ARealControlShowsAndTakesAFullDouble) {
+    auto *real = widget<QDoubleSpinBox>(REAL);
+    ASSERT_NE(real, nullptr);
+    const double set[] = {1e-7, 1e-8, 0.1 + 0.2, -2.5e-9, 9.87654321012345, 1.0 / 3};
+    for (double v : set) {
+        SCOPED_TRACE(v);
+        ASSERT_EQ(SetCtrlVal(panel, REAL, v), 0);
+        turn();
+        const QString shown = real->text();
+        EXPECT_EQ(std::strtod(shown.toUtf8().constData(), nullptr), v) << shown.toStdString();
+        double got = 0;
+        EXPECT_EQ(GetCtrlVal(panel, REAL, &got), 0);
+        EXPECT_EQ(got, v);
+    }
+
+    struct Typed {
+        const char *text;
+        bool pressReturn;
+        double value; // what GetCtrlVal gives afterwards
+    };
+    const Typed typed[] = {
+        {"0.0000001", true, 1e-7},
+        {"1e-8", true, 1e-8},
+        {"0.5", false, 0.5},
+        {"-2.5E-9", false, -2.5e-9},
+        {"0.30000000000000004", false, 0.1 + 0.2},
+        {"1e", false, 0.1 + 0.2}, // not a number yet: the last one stays
+        {"11", false, 0.1 + 0.2}, // outside the control's range
+        {"0.25", true, 0.25},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.text);
+        real->selectAll();
+        QTest::keyClicks(real, t.text);
+        if (t.pressReturn)
+            QTest::keyClick(real, Qt::Key_Return);
+        double got = 0;
+        EXPECT_EQ(GetCtrlVal(panel, REAL, &got), 0);
+        EXPECT_EQ(got, t.value);
     }
 }
 

@@ -1,0 +1,18 @@
+// Steps of the widget side (ui_widgets.cpp) that the C calls take beside
+// those of the model.
+#ifndef UI_WIDGETS_H
+#define UI_WIDGETS_H
+
+namespace ui {
+
+struct Control;
+
+// Takes into the model what a numeric or string control shows, when the
+// widget is up to date with the model: a number typed but not yet entered
+// is what GetCtrlVal gives. Text that is no number the control can hold
+// changes nothing.
+void takeShownValue(Control &c);
+
+} // namespace ui
+
+#endif
