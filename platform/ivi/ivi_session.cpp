@@ -12,55 +12,77 @@ namespace ivi {
 
 namespace {
 
-// Handles start far from the VISA layer's so that a mix-up fails clearly.
-constexpr ViUInt64 kFirstHandle = 0x49560001ULL;
+// A handle is the slot's number in its low 16 bits and the slot's generation
+// in its high 16 bits. Generations start far from the VISA layer's handles,
+// so that a mix-up fails clearly (the first handle is 0x49560001), and grow
+// by one each time the slot is used again; a slot whose generations are used
+// up is retired. No handle is therefore ever given twice. Slot 0 is never
+// used, so that no handle has 0 in its low bits.
+constexpr ViUInt32 kSlotBits = 16;
+constexpr ViUInt32 kSlotMask = (1u << kSlotBits) - 1;
+constexpr ViUInt32 kFirstGeneration = 0x4956;
+constexpr ViUInt32 kLastGeneration = 0xFFFF;
+constexpr ViUInt32 kBlockBits = 8;
+constexpr ViUInt32 kBlockSize = 1u << kBlockBits;
+constexpr ViUInt32 kBlocks = (kSlotMask + 1) / kBlockSize;
 
+// Plain members only (a mutex and atomics), so that it is ready before any
+// constructor runs and is never destroyed: calls made from static
+// destructors at exit still find it, and sessions left open at exit are not
+// reported as leaks (the blocks stay reachable).
 struct Table {
     std::mutex mutex;
-    std::unordered_map<ViSession, std::shared_ptr<Session>> sessions;
-    ViUInt64 next = kFirstHandle;
+    std::atomic<Session *> blocks[kBlocks]; // each kBlockSize slots, made on first use
+    ViUInt32 used = 0;                      // slots handed out so far (1 to used)
+    ViUInt32 firstFree = 0;                 // free list of slots to use again, 0 at its end
+    ViInt32 live = 0;                       // sessions not disposed of
 };
+constinit Table gTable{};
 
-// Never destroyed, so that calls made from static destructors at exit still
-// find it (and sessions left open at exit are not reported as leaks).
-Table &table() {
-    static Table *t = new Table;
-    return *t;
-}
-
-// The reference that keeps the thread's last-found session (tLast) alive.
-// When the thread ends (for the main thread: before the static destructors,
-// which may still call the engine), the entry is emptied and no longer
-// filled.
-thread_local bool tLastGone = false;
-struct LastOwner {
-    std::shared_ptr<Session> session;
-    ~LastOwner() {
-        tLast.handle = VI_NULL;
-        tLast.raw = nullptr;
-        tLastGone = true;
+// A free slot under the table's mutex, with its generation set; null when
+// no handle is left.
+Session *takeSlot(Table &t) {
+    if (t.firstFree != 0) {
+        Session *s = slotOf(t.firstFree);
+        t.firstFree = s->nextFree;
+        s->nextFree = 0;
+        return s;
     }
-};
-thread_local LastOwner tLastOwner;
-
-void forgetLast() {
-    tLast.handle = VI_NULL;
-    tLast.raw = nullptr;
-    if (!tLastGone)
-        tLastOwner.session.reset();
-}
-
-void rememberLast(ViSession vi, const std::shared_ptr<Session> &s) {
-    if (tLast.pins != 0 || tLastGone)
-        return;
-    tLastOwner.session = s;
-    tLast.handle = vi;
-    tLast.raw = s.get();
+    if (t.used == kSlotMask)
+        return nullptr;
+    const ViUInt32 n = ++t.used;
+    Session *block = t.blocks[n >> kBlockBits].load(std::memory_order_relaxed);
+    if (block == nullptr) {
+        block = new Session[kBlockSize];
+        for (ViUInt32 i = 0; i < kBlockSize; ++i) {
+            block[i].number = ((n >> kBlockBits) << kBlockBits) | i;
+            block[i].generation = kFirstGeneration;
+        }
+        t.blocks[n >> kBlockBits].store(block, std::memory_order_release);
+    }
+    return &block[n & (kBlockSize - 1)];
 }
 
 } // namespace
 
-constinit thread_local LastFound tLast{VI_NULL, nullptr, 0};
+Session *slotOf(ViSession vi) {
+    const ViUInt32 n = (ViUInt32)vi & kSlotMask;
+    if (n == 0)
+        return nullptr;
+    Session *block = gTable.blocks[n >> kBlockBits].load(std::memory_order_acquire);
+    return block == nullptr ? nullptr : &block[n & (kBlockSize - 1)];
+}
+
+void releaseSlot(Session &s) {
+    Table &t = gTable;
+    std::lock_guard l(t.mutex);
+    --t.live;
+    if (s.generation == kLastGeneration)
+        return; // retired: every handle of this slot has been given
+    ++s.generation;
+    s.nextFree = t.firstFree;
+    t.firstFree = s.number;
+}
 
 // The slow half of SessionLock::lock: the holder's release wakes one waiter,
 // which takes the lock if nobody else was faster. Waiter and releaser order
@@ -81,79 +103,20 @@ void SessionLock::wake() {
 }
 
 void Session::clearContents() {
+    disposed = false;
     attrs.clear();
     lastAttrId = 0;
     lastAttr = nullptr;
+    error = ErrorRecord{};
+    needToCheckStatus = false;
     tables.clear();
     coercions.clear();
     interchange.clear();
     pending.clear();
     setup.clear();
+    logicalName.clear();
     simulate = rangeCheck = queryStatus = cache = recordCoercions = nullptr;
     interchangeCheck = ioSession = rmSession = checkStatusCallback = nullptr;
-}
-
-std::shared_ptr<Session> findSession(ViSession vi) {
-    if (vi == VI_NULL)
-        return nullptr;
-    if (tLast.handle == vi && tLast.raw != nullptr) {
-        if (!tLast.raw->disposedFlag.load(std::memory_order_acquire))
-            return tLastOwner.session;
-        if (tLast.pins == 0)
-            forgetLast();
-        return nullptr;
-    }
-    Table &t = table();
-    std::shared_ptr<Session> s;
-    {
-        std::lock_guard l(t.mutex);
-        auto it = t.sessions.find(vi);
-        if (it != t.sessions.end())
-            s = it->second;
-    }
-    if (s)
-        rememberLast(vi, s);
-    return s;
-}
-
-namespace {
-// The live session of a handle for the length of one call that takes or
-// drops its lock outside a frame: the thread's last-found session pinned, so
-// that it needs no reference count of its own; any other held by one.
-class CallSession {
-  public:
-    explicit CallSession(ViSession vi) {
-        Session *s = tLast.raw;
-        if (vi != VI_NULL && tLast.handle == vi && s != nullptr &&
-            !s->disposedFlag.load(std::memory_order_acquire)) {
-            raw_ = s;
-            pinned_ = true;
-            ++tLast.pins;
-        } else {
-            keep_ = findSession(vi);
-            raw_ = keep_.get();
-        }
-    }
-    ~CallSession() {
-        if (pinned_)
-            --tLast.pins;
-    }
-    CallSession(const CallSession &) = delete;
-    CallSession &operator=(const CallSession &) = delete;
-    Session *operator->() const { return raw_; }
-    explicit operator bool() const { return raw_ != nullptr; }
-
-  private:
-    std::shared_ptr<Session> keep_;
-    Session *raw_ = nullptr;
-    bool pinned_ = false;
-};
-} // namespace
-
-void Frame::enterSlow(ViSession vi) {
-    s_ = findSession(vi);
-    if (s_)
-        enter(s_.get());
 }
 
 // ---- inherent attributes ----
@@ -298,7 +261,6 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
         return st;
     }
 
-    auto s = std::make_shared<Session>();
     const StoreEntry *entry = nullptr;
     std::vector<StoreEntry> store;
     if (!options.logicalName.empty()) {
@@ -321,6 +283,21 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
         }
     }
 
+    Table &t = gTable;
+    Session *s = nullptr;
+    {
+        std::lock_guard l(t.mutex);
+        s = takeSlot(t);
+        if (s != nullptr)
+            ++t.live;
+    }
+    if (s == nullptr) {
+        recordOn(VI_NULL, IVI_ERROR_OUT_OF_MEMORY, "No session handle is left.");
+        return IVI_ERROR_OUT_OF_MEMORY;
+    }
+    // The slot is this thread's alone until its handle is published; the
+    // lock orders the contents before the handle for every later holder.
+    std::lock_guard hold(s->lock);
     addInherentAttributes(*s, specificPrefix, options);
     if (entry != nullptr) {
         s->logicalName = entry->name;
@@ -334,59 +311,44 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
     if (viOpenDefaultRM(&rm) < 0)
         rm = VI_NULL;
     s->rmSession->ses = rm;
-
-    Table &t = table();
-    {
-        std::lock_guard l(t.mutex);
-        if (t.next > 0xFFFFFFFFULL) {
-            if (rm != VI_NULL)
-                viClose(rm);
-            recordOn(VI_NULL, IVI_ERROR_OUT_OF_MEMORY, "No session handle is left.");
-            return IVI_ERROR_OUT_OF_MEMORY;
-        }
-        s->handle = (ViSession)t.next++;
-        t.sessions.emplace(s->handle, s);
-    }
-    *newVi = s->handle;
+    const ViSession vi = (ViSession)((s->generation << kSlotBits) | s->number);
+    s->handle.store(vi, std::memory_order_release);
+    *newVi = vi;
     return VI_SUCCESS;
 }
 
 ViStatus Ivi_Dispose(ViSession vi) {
-    if (vi == VI_NULL)
+    Session *s = slotOf(vi);
+    if (s == nullptr || s->handle.load(std::memory_order_acquire) != vi)
         return IVI_ERROR_INVALID_SESSION_HANDLE;
-    Table &t = table();
-    std::shared_ptr<Session> s;
-    {
-        std::lock_guard l(t.mutex);
-        auto it = t.sessions.find(vi);
-        if (it == t.sessions.end())
-            return IVI_ERROR_INVALID_SESSION_HANDLE;
-        s = it->second;
-        t.sessions.erase(it);
-    }
-    if (tLast.handle == vi && tLast.pins == 0)
-        forgetLast();
-
     s->lock.lock(); // waits for another thread's holds to end
-    s->disposed = true;
-    s->disposedFlag.store(true, std::memory_order_release);
+    if (s->handle.load(std::memory_order_relaxed) != vi) {
+        s->lock.unlock(); // another thread disposed of it meanwhile
+        return IVI_ERROR_INVALID_SESSION_HANDLE;
+    }
+    s->handle.store(VI_NULL, std::memory_order_release);
     const ViSession rm = s->rmSession ? s->rmSession->ses : VI_NULL;
     if (rm != VI_NULL)
         viClose(rm);
     // A callback may dispose of its own session while the engine still works
-    // on it: the contents then go with the last reference.
-    if (s->frames == 0)
-        s->clearContents();
+    // on it: the last of those routines then empties it (~Frame).
     const int holds = s->apiHolds + 1;
     s->apiHolds = 0;
+    const bool idle = s->frames == 0;
+    if (idle)
+        s->clearContents();
+    else
+        s->disposed = true;
     s->lock.release(holds);
+    if (idle)
+        releaseSlot(*s);
     return VI_SUCCESS;
 }
 
 ViInt32 Ivi_LiveSessionCount(void) {
-    Table &t = table();
+    Table &t = gTable;
     std::lock_guard l(t.mutex);
-    return (ViInt32)t.sessions.size();
+    return t.live;
 }
 
 ViSession Ivi_IOSession(ViSession vi) {
@@ -425,15 +387,15 @@ ViStatus Ivi_SetNeedToCheckStatus(ViSession vi, ViBoolean needToCheck) {
 }
 
 ViStatus Ivi_LockSession(ViSession vi, ViBoolean *callerHasLock) {
-    CallSession s(vi);
-    if (!s)
+    Session *s = slotOf(vi);
+    if (s == nullptr || s->handle.load(std::memory_order_acquire) != vi)
         return IVI_ERROR_INVALID_SESSION_HANDLE;
     if (callerHasLock != nullptr && *callerHasLock != VI_FALSE) {
         Frame f(vi); // the caller holds it already: only the handle is checked
         return f.status();
     }
     s->lock.lock();
-    if (s->disposed) {
+    if (s->handle.load(std::memory_order_relaxed) != vi) {
         s->lock.unlock();
         return IVI_ERROR_INVALID_SESSION_HANDLE;
     }
@@ -444,15 +406,15 @@ ViStatus Ivi_LockSession(ViSession vi, ViBoolean *callerHasLock) {
 }
 
 ViStatus Ivi_UnlockSession(ViSession vi, ViBoolean *callerHasLock) {
-    CallSession s(vi);
-    if (!s)
+    Session *s = slotOf(vi);
+    if (s == nullptr || s->handle.load(std::memory_order_acquire) != vi)
         return IVI_ERROR_INVALID_SESSION_HANDLE;
     if (callerHasLock != nullptr && *callerHasLock == VI_FALSE)
         return VI_SUCCESS;
     if (!s->lock.heldByMe())
         return IVI_ERROR_INVALID_PARAMETER;
     // This thread holds the lock, so the counters are its own.
-    if (s->apiHolds == 0 || s->disposed)
+    if (s->apiHolds == 0 || s->handle.load(std::memory_order_relaxed) != vi)
         return IVI_ERROR_INVALID_PARAMETER;
     --s->apiHolds;
     s->lock.unlock();

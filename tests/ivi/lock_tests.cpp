@@ -230,3 +230,50 @@ TEST(Lock, RunTimeTableWritesRaceDisposalCleanly) {
         writer.join();
     }
 }
+
+// One thread makes and disposes of sessions over and over (their places are
+// used again at once), each holding its own handle as a value; readers use
+// the handles it publishes, some by then disposed of. A read either finds the
+// session that the handle named, with its value, or fails with the
+// invalid-session status: never the value of the session that took the
+// place next, never a crash.
+TEST(Lock, StaleHandlesNeverReachTheSessionThatTookTheirPlace) {
+    constexpr ViAttr kOwn = 1150021;
+    constexpr int kSessions = 400;
+    constexpr int kReaders = 3;
+    std::atomic<ViSession> published{VI_NULL};
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::atomic<int> found{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                const ViSession vi = published.load();
+                if (vi == VI_NULL)
+                    continue;
+                ViInt32 v = 0;
+                const ViStatus st = Ivi_GetAttributeViInt32(vi, VI_NULL, kOwn, 0, &v);
+                if (st == VI_SUCCESS && v == (ViInt32)vi)
+                    ++found;
+                else if (st != IVI_ERROR_INVALID_SESSION_HANDLE)
+                    ++failures;
+            }
+        });
+    }
+    for (int i = 0; i < kSessions && failures == 0; ++i) {
+        ViSession vi = VI_NULL;
+        ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &vi), VI_SUCCESS);
+        ASSERT_EQ(
+            Ivi_AddAttributeViInt32(vi, kOwn, "OWN", (ViInt32)vi, 0, nullptr, nullptr, nullptr),
+            VI_SUCCESS);
+        published.store(vi);
+        std::this_thread::yield();
+        ASSERT_EQ(Ivi_Dispose(vi), VI_SUCCESS);
+    }
+    done.store(true);
+    for (auto &t : readers)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(found, 0);
+}

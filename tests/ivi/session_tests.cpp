@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 extern "C" int ivi_header_compiles_as_c(void);
 
@@ -103,7 +104,12 @@ TEST(Sessions, DeadHandlesFailEverywhere) {
     ViSession disposed = VI_NULL;
     ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &disposed), VI_SUCCESS);
     ASSERT_EQ(Ivi_Dispose(disposed), VI_SUCCESS);
-    const ViSession dead[] = {VI_NULL, 0x12345678, disposed};
+    // A new session may take the place the disposed one had: its handle
+    // still names only the old one.
+    ScopedSession next;
+    ASSERT_EQ(Ivi_AddAttributeViInt32(next.vi, 1150002, "NEXT", 7, 0, nullptr, nullptr, nullptr),
+              VI_SUCCESS);
+    const ViSession dead[] = {VI_NULL, 0x12345678, 0x4956FFFF, 0xFFFF0000, disposed};
     for (ViSession vi : dead) {
         ViInt32 i = 0;
         ViReal64 r = 0;
@@ -146,6 +152,78 @@ TEST(Sessions, DeadHandlesFailEverywhere) {
     EXPECT_EQ(Ivi_ClearErrorInfo(disposed), IVI_ERROR_INVALID_SESSION_HANDLE);
     EXPECT_EQ(Ivi_SetErrorInfo(disposed, VI_TRUE, -1, 0, VI_NULL),
               IVI_ERROR_INVALID_SESSION_HANDLE);
+    // The new session is untouched by all of it.
+    ViInt32 kept = 0;
+    EXPECT_EQ(Ivi_GetAttributeViInt32(next.vi, VI_NULL, 1150002, 0, &kept), VI_SUCCESS);
+    EXPECT_EQ(kept, 7);
+    EXPECT_EQ(Ivi_Simulating(next.vi), VI_TRUE);
+}
+
+// Many sessions at once: each handle finds its own session, and after
+// disposal none of them does; the places are used again under new handles.
+TEST(Sessions, ManyLiveSessionsEachFindTheirOwn) {
+    constexpr int kCount = 1000;
+    constexpr ViAttr kOwn = 1150003;
+    const ViInt32 before = Ivi_LiveSessionCount();
+    std::vector<ViSession> handles;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<ViSession> open(kCount, VI_NULL);
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &open[i]), VI_SUCCESS);
+            ASSERT_EQ(Ivi_AddAttributeViInt32(open[i], kOwn, "OWN", i + round * kCount, 0, nullptr,
+                                              nullptr, nullptr),
+                      VI_SUCCESS);
+        }
+        EXPECT_EQ(Ivi_LiveSessionCount(), before + kCount);
+        for (int i = kCount - 1; i >= 0; --i) {
+            ViInt32 v = -1;
+            ASSERT_EQ(Ivi_GetAttributeViInt32(open[i], VI_NULL, kOwn, 0, &v), VI_SUCCESS);
+            EXPECT_EQ(v, i + round * kCount);
+        }
+        for (ViSession vi : open)
+            ASSERT_EQ(Ivi_Dispose(vi), VI_SUCCESS);
+        handles.insert(handles.end(), open.begin(), open.end());
+    }
+    EXPECT_EQ(Ivi_LiveSessionCount(), before);
+    EXPECT_EQ(std::set<ViSession>(handles.begin(), handles.end()).size(), handles.size());
+    for (ViSession vi : handles) {
+        ViInt32 v = 0;
+        EXPECT_EQ(Ivi_GetAttributeViInt32(vi, VI_NULL, kOwn, 0, &v),
+                  IVI_ERROR_INVALID_SESSION_HANDLE);
+    }
+}
+
+namespace {
+constexpr ViAttr kDisposing = 1150004;
+ViStatus disposeOwnSession(ViSession vi, ViSession, ViConstString, ViAttr, ViInt32) {
+    EXPECT_EQ(Ivi_Dispose(vi), VI_SUCCESS);
+    ViInt32 v = 0;
+    EXPECT_EQ(Ivi_GetAttributeViInt32(vi, VI_NULL, kDisposing, 0, &v),
+              IVI_ERROR_INVALID_SESSION_HANDLE);
+    return VI_SUCCESS;
+}
+} // namespace
+
+// A callback that disposes of its own session: the routine that called it
+// ends cleanly, the handle is dead from then on, and the session's place is
+// given again, empty, once the routine has ended.
+TEST(Sessions, CallbackMayDisposeOfItsOwnSession) {
+    const ViInt32 before = Ivi_LiveSessionCount();
+    ViSession vi = VI_NULL;
+    ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=0", &vi), VI_SUCCESS);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kDisposing, "DISPOSING", 0, 0, nullptr, disposeOwnSession,
+                                      nullptr),
+              VI_SUCCESS);
+    EXPECT_EQ(Ivi_SetAttributeViInt32(vi, VI_NULL, kDisposing, 0, 5), VI_SUCCESS);
+    EXPECT_EQ(Ivi_LiveSessionCount(), before);
+    EXPECT_EQ(Ivi_SetAttributeViInt32(vi, VI_NULL, kDisposing, 0, 5),
+              IVI_ERROR_INVALID_SESSION_HANDLE);
+    ScopedSession next;
+    ASSERT_EQ(next.status, VI_SUCCESS);
+    ViInt32 v = 0;
+    EXPECT_EQ(Ivi_GetAttributeViInt32(next.vi, VI_NULL, kDisposing, 0, &v),
+              IVI_ERROR_INVALID_ATTRIBUTE);
+    EXPECT_EQ(Ivi_LiveSessionCount(), before + 1);
 }
 
 TEST(Sessions, InherentAttributesHoldTheirValuesAndFlags) {

@@ -145,15 +145,20 @@ struct PendingText {
     std::string value;
 };
 
+// A session lives in a slot of the session table (ivi_session.cpp). Slots are
+// never freed: a slot whose session is disposed of is cleared and later
+// holds a new session under a new handle, so that a stale handle can always
+// be compared with the slot's present one without touching freed memory.
 struct Session {
-    ViSession handle = VI_NULL;
+    // The live handle, VI_NULL while the slot holds no session. Written only
+    // under lock; read before the lock as a quick test and again under it.
+    std::atomic<ViSession> handle{VI_NULL};
     SessionLock lock;
-    std::atomic<bool> disposedFlag{false}; // quick test before the lock
 
     // Everything below is guarded by lock.
-    bool disposed = false;
-    int apiHolds = 0; // holds taken by Ivi_LockSession
-    int frames = 0;   // engine routines running on the session
+    bool disposed = false; // disposed of while routines still ran on it
+    int apiHolds = 0;      // holds taken by Ivi_LockSession
+    int frames = 0;        // engine routines running on the session
     std::unordered_map<ViAttr, Attribute> attrs;
     // The attribute found last: most calls name the same one again. Map
     // nodes stay where they are and attributes are only removed all at once
@@ -179,46 +184,79 @@ struct Session {
     Attribute *rmSession = nullptr;
     Attribute *checkStatusCallback = nullptr;
 
+    // The table's own bookkeeping, guarded by the table's mutex.
+    ViUInt32 number = 0;     // the slot's number, fixed
+    ViUInt32 generation = 0; // of the present or the next handle of the slot
+    ViUInt32 nextFree = 0;   // next slot of the free list
+
     void clearContents();
 };
 
-// The last session found by the calling thread: most calls name the same
-// session again, and this spares them the table's mutex and a reference
-// count. The thread's own reference (in ivi_session.cpp) keeps raw alive;
-// while frames use the entry without a reference of their own (pins), it is
-// not replaced. Plain members only, so that every source file reads it
-// directly.
-struct LastFound {
-    ViSession handle;
-    Session *raw;
-    int pins;
-};
-extern thread_local constinit LastFound tLast;
+// The slot that a handle names (the low bits of the handle), or null when
+// there is none. Constant time: the table is a fixed directory of blocks of
+// slots that are made once and never freed.
+Session *slotOf(ViSession vi);
+
+// Hands a disposed slot back to the table once nothing runs on it.
+void releaseSlot(Session &s);
 
 // Finds a live session and holds its lock for the length of one engine
 // routine. status() is IVI_ERROR_INVALID_SESSION_HANDLE when there is none.
-// The common case (the thread's last session again) is inline, and always
-// inlined: as a call it costs a cached read a sixth of its time.
+//
+// Why a look-up needs neither the table's mutex nor a reference count (each
+// invariant with the test, run under ThreadSanitizer, that guards it):
+// 1. Slots are never freed: a block of slots, once made, stays for the whole
+//    process, so any handle, stale or made up, is compared with memory that
+//    is always there (Lock.ReadersOfHeldValuesSeeTheWritesInOrderUntilDisposal,
+//    Sessions.DeadHandlesFailEverywhere).
+// 2. A slot's handle changes only under the slot's lock (set when the new
+//    session is complete, VI_NULL at disposal). A handle that still matches
+//    once the lock is held therefore stays live until the lock is released;
+//    the test before the lock only spares dead handles the wait
+//    (Lock.WaiterOfADisposedSessionFailsCleanly,
+//    Lock.StaleHandlesNeverReachTheSessionThatTookTheirPlace).
+// 3. Everything else in a session is read and written under its lock only,
+//    and a new session is filled in under it before its handle is stored, so
+//    the holder of the lock sees a complete session (Lock.ExcludesOtherThreads,
+//    Lock.StaleHandlesNeverReachTheSessionThatTookTheirPlace).
+// 4. A session is emptied only when no routine runs on it (frames == 0): at
+//    disposal, or by the last routine when a callback disposed of it under
+//    them; and its slot goes back to the table only after that, so a slot is
+//    never used again while a routine still works in it
+//    (Sessions.CallbackMayDisposeOfItsOwnSession).
+// 5. A slot's generation only grows and a slot whose generations are used up
+//    is retired, so no handle is given twice
+//    (Sessions.HandlesAreUniqueAndNeverReused,
+//    Sessions.ManyLiveSessionsEachFindTheirOwn).
+// 6. Locks are taken in one order: a session's lock, then the table's mutex
+//    or the run-time tables' registry. Creation takes the table's mutex and
+//    lets it go before it locks the new slot; a slot is handed back after
+//    the session's lock is released (Lock.RunTimeTableWritesRaceDisposalCleanly).
 class Frame {
   public:
-    [[gnu::always_inline]] explicit Frame(ViSession vi) {
-        Session *s = tLast.raw;
-        if (vi == VI_NULL || tLast.handle != vi || s == nullptr ||
-            s->disposedFlag.load(std::memory_order_acquire)) {
-            enterSlow(vi);
+    explicit Frame(ViSession vi) {
+        Session *s = slotOf(vi);
+        if (s == nullptr || s->handle.load(std::memory_order_acquire) != vi)
+            return;
+        s->lock.lock();
+        if (s->handle.load(std::memory_order_relaxed) != vi) {
+            s->lock.unlock(); // disposed of while this thread waited
             return;
         }
-        ++tLast.pins;
-        pinned_ = true;
-        enter(s);
+        ++s->frames;
+        raw_ = s;
+        status_ = VI_SUCCESS;
     }
     ~Frame() {
-        if (raw_ != nullptr) {
-            --raw_->frames;
-            raw_->lock.unlock();
-        }
-        if (pinned_)
-            --tLast.pins;
+        if (raw_ == nullptr)
+            return;
+        // The last routine on a session disposed of under it empties it.
+        const bool release = --raw_->frames == 0 && raw_->disposed;
+        if (release)
+            raw_->clearContents();
+        raw_->lock.unlock();
+        if (release)
+            releaseSlot(*raw_);
     }
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
@@ -226,28 +264,9 @@ class Frame {
     Session &s() { return *raw_; }
 
   private:
-    // Takes the session's lock unless it has been disposed of meanwhile.
-    void enter(Session *s) {
-        s->lock.lock();
-        if (s->disposed) {
-            s->lock.unlock();
-            return;
-        }
-        ++s->frames;
-        raw_ = s;
-        status_ = VI_SUCCESS;
-    }
-    // Looks the handle up in the table, with a reference of the frame's own.
-    void enterSlow(ViSession vi);
-
-    std::shared_ptr<Session> s_; // keeps the session alive unless pinned_
     Session *raw_ = nullptr;
-    bool pinned_ = false; // the thread's last-found entry keeps it alive
     ViStatus status_ = IVI_ERROR_INVALID_SESSION_HANDLE;
 };
-
-// The live session of a handle, or null.
-std::shared_ptr<Session> findSession(ViSession vi);
 
 // The error record of the calling thread (VI_NULL).
 ErrorRecord &threadError();
