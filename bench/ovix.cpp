@@ -507,24 +507,30 @@ struct RingRow {
     const char *line;
 };
 
+/* A row whose line names the driver value it maps to. */
+#define FUNCTION_ROW(ringValue, value)                                                             \
+    { ringValue, value, "Measurement function : " #value }
+#define TRIGGER_SOURCE_ROW(ringValue, value)                                                       \
+    { ringValue, value, "Trigger source : " #value }
+
 const RingRow kFunctionTable[] = {
-    {1, 1, "Measurement function : MULTIMETR_VAL_DC_VOLTS"},
-    {2, 2, "Measurement function : MULTIMETR_VAL_AC_VOLTS"},
-    {3, 3, "Measurement function : MULTIMETR_VAL_DC_CURRENT"},
-    {4, 4, "Measurement function : MULTIMETR_VAL_AC_CURRENT"},
-    {5, 5, "Measurement function : MULTIMETR_VAL_2_WIRE_RES"},
-    {6, 101, "Measurement function : MULTIMETR_VAL_4_WIRE_RES"},
-    {7, 104, "Measurement function : MULTIMETR_VAL_FREQ"},
-    {8, 105, "Measurement function : MULTIMETR_VAL_PERIOD"},
-    {9, 106, "Measurement function : MULTIMETR_VAL_AC_PLUS_DC_VOLTS"},
-    {10, 107, "Measurement function : MULTIMETR_VAL_AC_PLUS_DC_CURRENT"},
-    {11, 108, "Measurement function : MULTIMETR_VAL_TEMPERATURE"},
+    FUNCTION_ROW(1, MULTIMETR_VAL_DC_VOLTS),
+    FUNCTION_ROW(2, MULTIMETR_VAL_AC_VOLTS),
+    FUNCTION_ROW(3, MULTIMETR_VAL_DC_CURRENT),
+    FUNCTION_ROW(4, MULTIMETR_VAL_AC_CURRENT),
+    FUNCTION_ROW(5, MULTIMETR_VAL_2_WIRE_RES),
+    FUNCTION_ROW(6, MULTIMETR_VAL_4_WIRE_RES),
+    FUNCTION_ROW(7, MULTIMETR_VAL_FREQ),
+    FUNCTION_ROW(8, MULTIMETR_VAL_PERIOD),
+    FUNCTION_ROW(9, MULTIMETR_VAL_AC_PLUS_DC_VOLTS),
+    FUNCTION_ROW(10, MULTIMETR_VAL_AC_PLUS_DC_CURRENT),
+    FUNCTION_ROW(11, MULTIMETR_VAL_TEMPERATURE),
 };
 
 const RingRow kTriggerSourceTable[] = {
-    {0, 1, "Trigger source : MULTIMETR_VAL_IMMEDIATE"},
-    {1, 2, "Trigger source : MULTIMETR_VAL_EXTERNAL"},
-    {2, 3, "Trigger source : MULTIMETR_VAL_SOFTWARE_TRIG"},
+    TRIGGER_SOURCE_ROW(0, MULTIMETR_VAL_IMMEDIATE),
+    TRIGGER_SOURCE_ROW(1, MULTIMETR_VAL_EXTERNAL),
+    TRIGGER_SOURCE_ROW(2, MULTIMETR_VAL_SOFTWARE_TRIG),
 };
 
 template <size_t N> const RingRow *FindRingRow(const RingRow (&table)[N], int ringValue) {
@@ -607,8 +613,10 @@ struct UnitRow {
     const char *unit;
 };
 const UnitRow kUnits[] = {
-    {1, "Volts"}, {2, "Volts"},  {3, "Ampers"},  {4, "Ampers"},
-    {5, "Ohms"},  {101, "Ohms"}, {104, "Hertz"}, {105, "Seconds"},
+    {MULTIMETR_VAL_DC_VOLTS, "Volts"},    {MULTIMETR_VAL_AC_VOLTS, "Volts"},
+    {MULTIMETR_VAL_DC_CURRENT, "Ampers"}, {MULTIMETR_VAL_AC_CURRENT, "Ampers"},
+    {MULTIMETR_VAL_2_WIRE_RES, "Ohms"},   {MULTIMETR_VAL_4_WIRE_RES, "Ohms"},
+    {MULTIMETR_VAL_FREQ, "Hertz"},        {MULTIMETR_VAL_PERIOD, "Seconds"},
 };
 const char kOtherUnit[] = "units";
 

@@ -219,6 +219,28 @@ ENUMERATED_READ(TriggerSlope, MULTIMETR_ATTR_TRIGGER_SLOPE)
 ENUMERATED_WRITE(MeasCompleteDest, MULTIMETR_ATTR_MEAS_COMPLETE_DEST)
 ENUMERATED_READ(MeasCompleteDest, MULTIMETR_ATTR_MEAS_COMPLETE_DEST)
 
+// ---- settings sent as a number or a word ----
+
+ViStatus multimetr_WriteNumberOrWord(ViSession vi, ViSession io,
+                                     const multimetr_NumberOrWord *setting, ViReal64 value) {
+    ViStatus error = VI_SUCCESS;
+    IviRangeTablePtr table = setting->table;
+    ViConstString word = VI_NULL;
+
+    if (value > 0.0 || (setting->zeroIsNumber && value == 0.0)) {
+        DRV_CHECK_RECORDED(viCustomPrintf(io, setting->numberCommand, value));
+        goto Error;
+    }
+    if (table == VI_NULL)
+        DRV_CHECK(Ivi_GetAttrRangeTable(vi, "", setting->tableAttribute, &table));
+    DRV_CHECK_RECORDED(Ivi_GetViInt32EntryFromValue(multimetr_TruncateToInt32(value), table,
+                                                    VI_NULL, VI_NULL, VI_NULL, VI_NULL, &word,
+                                                    VI_NULL));
+    DRV_CHECK_RECORDED(viCustomPrintf(io, setting->wordCommand, word));
+Error:
+    return error;
+}
+
 // ---- frequency voltage range ----
 
 // A value below the table's minimum (0.05) is raised to it; there is no upper
@@ -250,20 +272,11 @@ MULTIMETR_COERCE_CB(multimetrAttrTriggerDelay) {
 
 // A positive delay is sent as a number; anything else as the word of its
 // truncated value in the delay table ("ON" for -1, "OFF" for -2).
-MULTIMETR_WRITE_CB(multimetrAttrTriggerDelay, ViReal64) {
-    ViStatus error = VI_SUCCESS;
-    ViConstString word = VI_NULL;
+static const multimetr_NumberOrWord triggerDelaySetting = {
+    ":TRIG:DEL %le;", ":TRIG:DEL %s;", VI_FALSE, &multimetrAttrTriggerDelay_RangeTable, 0};
 
-    if (value > 0.0) {
-        DRV_CHECK_RECORDED(viCustomPrintf(io, ":TRIG:DEL %le;", value));
-        goto Error;
-    }
-    DRV_CHECK_RECORDED(Ivi_GetViInt32EntryFromValue(multimetr_TruncateToInt32(value),
-                                                    &multimetrAttrTriggerDelay_RangeTable, VI_NULL,
-                                                    VI_NULL, VI_NULL, VI_NULL, &word, VI_NULL));
-    DRV_CHECK_RECORDED(viCustomPrintf(io, ":TRIG:DEL %s;", word));
-Error:
-    return error;
+MULTIMETR_WRITE_CB(multimetrAttrTriggerDelay, ViReal64) {
+    return multimetr_WriteNumberOrWord(vi, io, &triggerDelaySetting, value);
 }
 
 // Automatic delay on reads as -1.0; otherwise the delay that the instrument

@@ -69,22 +69,11 @@ Error:
 
 // A range of 0 or more is sent as a number; the negative auto-range settings
 // as the word of their row in the present RANGE table.
-MULTIMETR_WRITE_CB(multimetrAttrRange, ViReal64) {
-    ViStatus error = VI_SUCCESS;
-    IviRangeTablePtr table = VI_NULL;
-    ViConstString word = VI_NULL;
+static const multimetr_NumberOrWord rangeSetting = {":RANG %le;", ":RANG:AUTO %s;", VI_TRUE,
+                                                    VI_NULL, MULTIMETR_ATTR_RANGE};
 
-    if (value >= 0.0) {
-        DRV_CHECK_RECORDED(viCustomPrintf(io, ":RANG %le;", value));
-        goto Error;
-    }
-    DRV_CHECK(Ivi_GetAttrRangeTable(vi, "", MULTIMETR_ATTR_RANGE, &table));
-    DRV_CHECK_RECORDED(Ivi_GetViInt32EntryFromValue(multimetr_TruncateToInt32(value), table,
-                                                    VI_NULL, VI_NULL, VI_NULL, VI_NULL, &word,
-                                                    VI_NULL));
-    DRV_CHECK_RECORDED(viCustomPrintf(io, ":RANG:AUTO %s;", word));
-Error:
-    return error;
+MULTIMETR_WRITE_CB(multimetrAttrRange, ViReal64) {
+    return multimetr_WriteNumberOrWord(vi, io, &rangeSetting, value);
 }
 
 // Auto range on reads as -1.0; otherwise the instrument's present range.

@@ -1,6 +1,7 @@
-/* Shared by the driver's sources: the status-check macros of the
- * single clean-up exit, the Log4 trace helper and the attribute callbacks
- * that attribute creation registers with the engine. Internal. */
+/* Shared by the driver's sources: the status-check macros of the single
+ * clean-up exit, the trace helpers, the lock frame of the public functions,
+ * the number-or-word setting and the attribute callbacks that attribute
+ * creation registers with the engine. Internal. */
 #ifndef MULTIMETR_PRIVATE_H
 #define MULTIMETR_PRIVATE_H
 
@@ -41,6 +42,17 @@
         error = VI_SUCCESS;                                                                        \
     } while (0)
 
+/* A null output pointer: the engine's invalid-parameter status, recorded with
+ * the parameter's position and a "Null address for ..." text. */
+#define CHECK_NOT_NULL(pointer, position, text)                                                    \
+    do {                                                                                           \
+        if ((pointer) == VI_NULL) {                                                                \
+            error = IVI_ERROR_INVALID_PARAMETER;                                                   \
+            Ivi_SetErrorInfo(vi, VI_FALSE, error, Ivi_ParamPositionError(position), text);         \
+            goto Error;                                                                            \
+        }                                                                                          \
+    } while (0)
+
 /* Appends a fixed line to the trace console when its switch is on. */
 inline void multimetr_Trace(int enabled, const char *line) {
     if (enabled)
@@ -51,6 +63,48 @@ inline void multimetr_Trace(int enabled, const char *line) {
 inline void multimetr_TraceLog4(const char *line) {
     multimetr_Trace(Log4, line);
 }
+
+/* A fixed text followed by a value, put into tempstring whether or not the
+ * switch is on (cut to its 254 characters), then appended when it is: the
+ * value as "%i" gives it, or as "%f" gives it. */
+void multimetr_TraceInt(int enabled, const char *text, int value);
+void multimetr_TraceReal(int enabled, const char *text, ViReal64 value);
+
+/* The lock frame of a public function: the session lock taken at its start
+ * and given back at its single exit, with the trace lines of both. */
+typedef enum {
+    MULTIMETR_FRAME_QUIET,          /* no lines */
+    MULTIMETR_FRAME_LOCKS,          /* "locks session", "unlocks session" */
+    MULTIMETR_FRAME_LOCKED_SESSION, /* "locked session", "unlocked session" */
+    MULTIMETR_FRAME_LOCKED_SEASON,  /* "locked season", "unlocked season" */
+    MULTIMETR_FRAME_UNLOCK_LINE,    /* "unlocks session" at the exit only */
+    MULTIMETR_FRAME_ERROR_MESSAGE,  /* VI_NULL too; lock status dropped; unlock line under Log4 */
+    MULTIMETR_FRAME_ERROR_INFO,     /* VI_NULL too; the caller's lock flag */
+} multimetr_Frame;
+
+/* Takes the lock (with the caller's flag, or VI_NULL) and traces the lock
+ * line. Returns the lock's status, to be checked by the caller. */
+ViStatus multimetr_EnterFrame(ViSession vi, multimetr_Frame frame, ViBoolean *callerHasLock);
+
+/* Gives the lock back and traces the unlock line, whether or not the lock
+ * was taken. Returns result unchanged. */
+ViStatus multimetr_LeaveFrame(ViSession vi, multimetr_Frame frame, ViBoolean *callerHasLock,
+                              ViStatus result);
+
+/* A setting sent as a number or as a word: a value above 0 (or at 0 when
+ * zeroIsNumber) goes as a number with numberCommand, any other as the word of
+ * its truncated value in table (VI_NULL: the present range table of
+ * tableAttribute) with wordCommand. */
+typedef struct {
+    ViConstString numberCommand;
+    ViConstString wordCommand;
+    ViBoolean zeroIsNumber;
+    IviRangeTablePtr table;
+    ViAttr tableAttribute;
+} multimetr_NumberOrWord;
+
+ViStatus multimetr_WriteNumberOrWord(ViSession vi, ViSession io,
+                                     const multimetr_NumberOrWord *setting, ViReal64 value);
 
 /* A real value truncated toward zero to a ViInt32; not-a-number and values
  * below the 32-bit range give the most negative integer, values above it the
@@ -66,6 +120,12 @@ inline ViInt32 multimetr_TruncateToInt32(ViReal64 value) {
 /* Buffer sizes of the callbacks: identification and instrument words. */
 #define MULTIMETR_IO_BUFFER_SIZE 512
 #define MULTIMETR_TEXT_BUFFER_SIZE 256
+
+/* Buffer sizes of the public functions: names and revisions, the
+ * identification answer, the composed error text. */
+#define MULTIMETR_NAME_SIZE 256
+#define MULTIMETR_ID_SIZE 512
+#define MULTIMETR_ERROR_TEXT_SIZE 1024
 
 /* Attribute callbacks, registered by multimetr_CreateAttributes. The
  * parameter lists are the engine's callback prototypes; a callback need not
