@@ -103,13 +103,14 @@ const Word kAutoZero[] = {{0, "OFF"}, {1, "ON"}, {2, "ONCE"}};
 const Word kSlopes[] = {{0, "POS"}, {1, "NEG"}};
 
 // An attribute whose value travels as a word: written with the command's
-// "%s", read back by the word the instrument answers.
+// "%s", read back by the word the instrument answers (auto-zero is read as a
+// flag instead, below).
 struct WordAttribute {
     const char *name;
     ViAttr id;
     const char *command;
-    const char *query;
-    bool queryForm; // one viCustomQueryf, else viCustomPrintf then viCustomScanf
+    const char *query; // VI_NULL: not read by its word
+    bool queryForm;    // one viCustomQueryf, else viCustomPrintf then viCustomScanf
     std::vector<Word> words;
 };
 
@@ -150,6 +151,12 @@ const WordAttribute kWordAttributes[] = {
      ":TRIG:SLOP?",
      false,
      {std::begin(kSlopes), std::end(kSlopes)}},
+    {"auto zero",
+     MULTIMETR_ATTR_AUTO_ZERO,
+     ":ZERO:AUTO %s;",
+     VI_NULL,
+     true,
+     {std::begin(kAutoZero), std::end(kAutoZero)}},
     {"completion destination",
      MULTIMETR_ATTR_MEAS_COMPLETE_DEST,
      ":MEASCOM:DEST %s;",
@@ -287,6 +294,8 @@ TEST_F(Traffic, EveryWordIsWrittenAndReadBackExactly) {
             fresh();
             EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, w.value), VI_SUCCESS);
             EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfText(a.command, w.word)});
+            if (a.query == VI_NULL)
+                continue;
 
             fresh();
             double_answer(a.query, word(w.word));
@@ -553,196 +562,113 @@ namespace {
 // ---- legal values ----
 
 // A set through the public setter with range checking on: accepted and sent
-// as given or coerced, or refused with the engine's invalid-value status and
-// nothing sent.
+// with the command as given or coerced, or refused with the engine's
+// invalid-value status and nothing sent.
+const double kRefused = NAN;
+
 struct Bound {
     const char *label;
     ViAttr id;
-    bool real;
+    bool real; // ViReal64, else ViInt32
     double value;
-    std::vector<Exchange> sent; // empty: refused
+    const char *command; // the command that carries an accepted value
+    double sent;         // the value it carries; kRefused: nothing is sent
 };
 
 const Bound kBounds[] = {
-    {"AC min below", MULTIMETR_ATTR_AC_MIN_FREQ, true, 19.99, {}},
-    {"AC min lowest",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     20.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min inside",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     1000.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min highest",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     300000.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min above", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.5, {}},
-    {"AC max below", MULTIMETR_ATTR_AC_MAX_FREQ, true, 19.99, {}},
-    {"AC max lowest",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     20.0,
-     {PrintfReal(":AC:MAXFREQ %le;", 300000.0)}},
-    {"AC max highest",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     300000.0,
-     {PrintfReal(":AC:MAXFREQ %le;", 300000.0)}},
-    {"AC max above", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.5, {}},
-    {"frequency voltage below", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.0499, {}},
-    {"frequency voltage lowest",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     0.05,
-     {PrintfReal(":FREQ:VOLT:RANGE %le;", 0.05)}},
-    {"frequency voltage highest",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     300.0,
-     {PrintfReal(":FREQ:VOLT:RANGE %le;", 300.0)}},
-    {"frequency voltage above", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.01, {}},
-    {"fixed junction below", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.01, {}},
-    {"fixed junction lowest",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     -20.0,
-     {PrintfReal(":TC:REFJ:FIXED %le;", -20.0)}},
-    {"fixed junction highest",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     55.0,
-     {PrintfReal(":TC:REFJ:FIXED %le;", 55.0)}},
-    {"fixed junction above", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.01, {}},
-    {"RTD alpha below", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000384, {}},
-    {"RTD alpha lowest",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000385,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000385)}},
-    {"RTD alpha inside",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000388,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000391)}},
-    {"RTD alpha highest",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000391,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000391)}},
-    {"RTD alpha above", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000392, {}},
-    {"RTD resistance below", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.89, {}},
-    {"RTD resistance lowest",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     4.9,
-     {PrintfReal(":RTD:RES %le;", 4.9)}},
-    {"RTD resistance highest",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     2100.0,
-     {PrintfReal(":RTD:RES %le;", 2100.0)}},
-    {"RTD resistance above", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.1, {}},
-    {"thermistor below", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.00099, {}},
-    {"thermistor lowest",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     0.001,
-     {PrintfReal(":THERM:RES %le;", 0.001)}},
-    {"thermistor highest",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     100000000.0,
-     {PrintfReal(":THERM:RES %le;", 100000000.0)}},
-    {"thermistor above", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000001.0, {}},
-    {"power line 0", MULTIMETR_ATTR_POWERLINE_FREQ, true, 0.0, {}},
-    {"power line 55", MULTIMETR_ATTR_POWERLINE_FREQ, true, 55.0, {}},
-    {"power line 401", MULTIMETR_ATTR_POWERLINE_FREQ, true, 401.0, {}},
-    {"sample count below", MULTIMETR_ATTR_SAMPLE_COUNT, false, -1, {}},
-    {"sample count lowest",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     0,
-     {PrintfInt(":SAMP:COUN %d;", 0)}},
-    {"sample count highest",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     1024,
-     {PrintfInt(":SAMP:COUN %d;", 1024)}},
-    {"sample count above", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1025, {}},
-    {"sample interval below", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, -0.001, {}},
-    {"sample interval lowest",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     0.0,
-     {PrintfReal(":SAMP:INT %le;", 0.0)}},
-    {"sample interval highest",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     10.0,
-     {PrintfReal(":SAMP:INT %le;", 10.0)}},
-    {"sample interval above", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.001, {}},
-    {"trigger count below", MULTIMETR_ATTR_TRIGGER_COUNT, false, -1, {}},
-    {"trigger count lowest",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     0,
-     {PrintfInt(":TRIG:COUN %d", 0)}},
-    {"trigger count highest",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     1024,
-     {PrintfInt(":TRIG:COUN %d", 1024)}},
-    {"trigger count above", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1025, {}},
-    {"trigger delay -2.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -2.5, {}},
-    {"trigger delay -1.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -1.5, {}},
-    {"trigger delay -0.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -0.5, {}},
-    {"trigger delay lowest",
-     MULTIMETR_ATTR_TRIGGER_DELAY,
-     true,
-     0.0,
-     {PrintfReal(":TRIG:DEL %le;", 1e-7)}},
-    {"trigger delay highest",
-     MULTIMETR_ATTR_TRIGGER_DELAY,
-     true,
-     10.0,
-     {PrintfReal(":TRIG:DEL %le;", 10.0)}},
-    {"trigger delay above", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.001, {}},
-    {"function 0", MULTIMETR_ATTR_FUNCTION, false, 0, {}},
-    {"function 6", MULTIMETR_ATTR_FUNCTION, false, 6, {}},
-    {"function 100", MULTIMETR_ATTR_FUNCTION, false, 100, {}},
-    {"function 102", MULTIMETR_ATTR_FUNCTION, false, 102, {}},
-    {"function 103", MULTIMETR_ATTR_FUNCTION, false, 103, {}},
-    {"function 109", MULTIMETR_ATTR_FUNCTION, false, 109, {}},
-    {"trigger source 0", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 0, {}},
-    {"trigger source 4", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 4, {}},
-    {"trigger source interval", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 10, {}},
-    {"trigger source 110", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 110, {}},
-    {"trigger source 121", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 121, {}},
-    {"trigger source 139", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 139, {}},
-    {"trigger source 147", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 147, {}},
-    {"sample trigger 0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 0, {}},
-    {"sample trigger 9", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 9, {}},
-    {"sample trigger 132", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 132, {}},
-    {"sample trigger RTSI0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 140, {}},
-    {"completion -2", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, -2, {}},
-    {"completion 0", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 0, {}},
-    {"completion 1", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 1, {}},
-    {"completion 3", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 3, {}},
-    {"completion 132", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 132, {}},
-    {"transducer 0", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 0, {}},
-    {"transducer 5", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 5, {}},
-    {"thermocouple 0", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 0, {}},
-    {"thermocouple 14", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 14, {}},
-    {"reference junction 0", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 0, {}},
-    {"reference junction 3", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 3, {}},
-    {"auto zero -1", MULTIMETR_ATTR_AUTO_ZERO, false, -1, {}},
-    {"auto zero 3", MULTIMETR_ATTR_AUTO_ZERO, false, 3, {}},
-    {"slope -1", MULTIMETR_ATTR_TRIGGER_SLOPE, false, -1, {}},
-    {"slope 2", MULTIMETR_ATTR_TRIGGER_SLOPE, false, 2, {}},
+    {"AC min below", MULTIMETR_ATTR_AC_MIN_FREQ, true, 19.99, VI_NULL, kRefused},
+    {"AC min lowest", MULTIMETR_ATTR_AC_MIN_FREQ, true, 20.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min inside", MULTIMETR_ATTR_AC_MIN_FREQ, true, 1000.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min highest", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min above", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.5, VI_NULL, kRefused},
+    {"AC max below", MULTIMETR_ATTR_AC_MAX_FREQ, true, 19.99, VI_NULL, kRefused},
+    {"AC max lowest", MULTIMETR_ATTR_AC_MAX_FREQ, true, 20.0, ":AC:MAXFREQ %le;", 300000.0},
+    {"AC max highest", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.0, ":AC:MAXFREQ %le;", 300000.0},
+    {"AC max above", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.5, VI_NULL, kRefused},
+    {"frequency voltage below", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.0499, VI_NULL, kRefused},
+    {"frequency voltage lowest", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.05,
+     ":FREQ:VOLT:RANGE %le;", 0.05},
+    {"frequency voltage highest", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.0,
+     ":FREQ:VOLT:RANGE %le;", 300.0},
+    {"frequency voltage above", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.01, VI_NULL, kRefused},
+    {"fixed junction below", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.01, VI_NULL,
+     kRefused},
+    {"fixed junction lowest", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.0,
+     ":TC:REFJ:FIXED %le;", -20.0},
+    {"fixed junction highest", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.0,
+     ":TC:REFJ:FIXED %le;", 55.0},
+    {"fixed junction above", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.01, VI_NULL, kRefused},
+    {"RTD alpha below", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000384, VI_NULL, kRefused},
+    {"RTD alpha lowest", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000385, ":RTD:ALPHA %le;",
+     0.000385},
+    {"RTD alpha inside", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000388, ":RTD:ALPHA %le;",
+     0.000391},
+    {"RTD alpha highest", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000391, ":RTD:ALPHA %le;",
+     0.000391},
+    {"RTD alpha above", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000392, VI_NULL, kRefused},
+    {"RTD resistance below", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.89, VI_NULL, kRefused},
+    {"RTD resistance lowest", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.9, ":RTD:RES %le;", 4.9},
+    {"RTD resistance highest", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.0, ":RTD:RES %le;", 2100.0},
+    {"RTD resistance above", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.1, VI_NULL, kRefused},
+    {"thermistor below", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.00099, VI_NULL, kRefused},
+    {"thermistor lowest", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.001, ":THERM:RES %le;",
+     0.001},
+    {"thermistor highest", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000000.0, ":THERM:RES %le;",
+     100000000.0},
+    {"thermistor above", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000001.0, VI_NULL, kRefused},
+    {"power line 0", MULTIMETR_ATTR_POWERLINE_FREQ, true, 0.0, VI_NULL, kRefused},
+    {"power line 55", MULTIMETR_ATTR_POWERLINE_FREQ, true, 55.0, VI_NULL, kRefused},
+    {"power line 401", MULTIMETR_ATTR_POWERLINE_FREQ, true, 401.0, VI_NULL, kRefused},
+    {"sample count below", MULTIMETR_ATTR_SAMPLE_COUNT, false, -1, VI_NULL, kRefused},
+    {"sample count lowest", MULTIMETR_ATTR_SAMPLE_COUNT, false, 0, ":SAMP:COUN %d;", 0},
+    {"sample count highest", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1024, ":SAMP:COUN %d;", 1024},
+    {"sample count above", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1025, VI_NULL, kRefused},
+    {"sample interval below", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, -0.001, VI_NULL, kRefused},
+    {"sample interval lowest", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 0.0, ":SAMP:INT %le;", 0.0},
+    {"sample interval highest", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.0, ":SAMP:INT %le;", 10.0},
+    {"sample interval above", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.001, VI_NULL, kRefused},
+    {"trigger count below", MULTIMETR_ATTR_TRIGGER_COUNT, false, -1, VI_NULL, kRefused},
+    {"trigger count lowest", MULTIMETR_ATTR_TRIGGER_COUNT, false, 0, ":TRIG:COUN %d", 0},
+    {"trigger count highest", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1024, ":TRIG:COUN %d", 1024},
+    {"trigger count above", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1025, VI_NULL, kRefused},
+    {"trigger delay -2.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -2.5, VI_NULL, kRefused},
+    {"trigger delay -1.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -1.5, VI_NULL, kRefused},
+    {"trigger delay -0.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -0.5, VI_NULL, kRefused},
+    {"trigger delay lowest", MULTIMETR_ATTR_TRIGGER_DELAY, true, 0.0, ":TRIG:DEL %le;", 1e-7},
+    {"trigger delay highest", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.0, ":TRIG:DEL %le;", 10.0},
+    {"trigger delay above", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.001, VI_NULL, kRefused},
+    {"function 0", MULTIMETR_ATTR_FUNCTION, false, 0, VI_NULL, kRefused},
+    {"function 6", MULTIMETR_ATTR_FUNCTION, false, 6, VI_NULL, kRefused},
+    {"function 100", MULTIMETR_ATTR_FUNCTION, false, 100, VI_NULL, kRefused},
+    {"function 102", MULTIMETR_ATTR_FUNCTION, false, 102, VI_NULL, kRefused},
+    {"function 103", MULTIMETR_ATTR_FUNCTION, false, 103, VI_NULL, kRefused},
+    {"function 109", MULTIMETR_ATTR_FUNCTION, false, 109, VI_NULL, kRefused},
+    {"trigger source 0", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 0, VI_NULL, kRefused},
+    {"trigger source 4", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 4, VI_NULL, kRefused},
+    {"trigger source interval", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 10, VI_NULL, kRefused},
+    {"trigger source 110", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 110, VI_NULL, kRefused},
+    {"trigger source 121", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 121, VI_NULL, kRefused},
+    {"trigger source 139", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 139, VI_NULL, kRefused},
+    {"trigger source 147", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 147, VI_NULL, kRefused},
+    {"sample trigger 0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 0, VI_NULL, kRefused},
+    {"sample trigger 9", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 9, VI_NULL, kRefused},
+    {"sample trigger 132", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 132, VI_NULL, kRefused},
+    {"sample trigger RTSI0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 140, VI_NULL, kRefused},
+    {"completion -2", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, -2, VI_NULL, kRefused},
+    {"completion 0", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 0, VI_NULL, kRefused},
+    {"completion 1", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 1, VI_NULL, kRefused},
+    {"completion 3", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 3, VI_NULL, kRefused},
+    {"completion 132", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 132, VI_NULL, kRefused},
+    {"transducer 0", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 0, VI_NULL, kRefused},
+    {"transducer 5", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 5, VI_NULL, kRefused},
+    {"thermocouple 0", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 0, VI_NULL, kRefused},
+    {"thermocouple 14", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 14, VI_NULL, kRefused},
+    {"reference junction 0", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 0, VI_NULL, kRefused},
+    {"reference junction 3", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 3, VI_NULL, kRefused},
+    {"auto zero -1", MULTIMETR_ATTR_AUTO_ZERO, false, -1, VI_NULL, kRefused},
+    {"auto zero 3", MULTIMETR_ATTR_AUTO_ZERO, false, 3, VI_NULL, kRefused},
+    {"slope -1", MULTIMETR_ATTR_TRIGGER_SLOPE, false, -1, VI_NULL, kRefused},
+    {"slope 2", MULTIMETR_ATTR_TRIGGER_SLOPE, false, 2, VI_NULL, kRefused},
 };
 
 class Bounds : public Traffic {
@@ -752,8 +678,12 @@ class Bounds : public Traffic {
         fresh();
         ViStatus status = b.real ? multimetr_SetAttributeViReal64(vi, "", b.id, b.value)
                                  : multimetr_SetAttributeViInt32(vi, "", b.id, (ViInt32)b.value);
-        EXPECT_EQ(status, b.sent.empty() ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
-        EXPECT_EQ(double_exchanges(), b.sent);
+        std::vector<Exchange> sent;
+        if (!std::isnan(b.sent))
+            sent.push_back(b.real ? PrintfReal(b.command, b.sent)
+                                  : PrintfInt(b.command, (long)b.sent));
+        EXPECT_EQ(status, sent.empty() ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
+        EXPECT_EQ(double_exchanges(), sent);
     }
 };
 
@@ -841,10 +771,14 @@ TEST_F(Bounds, ResolutionByTheRange) {
               "The resolution cannot be set while the DMM is auto-ranging.");
     EXPECT_TRUE(double_exchanges().empty());
 
+    // With the range 10 each decade of the relative table, times 10, becomes
+    // its lower bound.
     const struct {
         double value;
-        double sent; // NAN: refused
-    } cases[] = {{9e-7, NAN}, {1e-6, 1e-6}, {5e-6, 1e-6}, {0.5, 0.1}, {10.0, 1.0}, {10.5, NAN}};
+        double relative; // the relative decade's lower bound; NAN: refused
+    } cases[] = {{9e-7, NAN},  {1e-6, 1e-7},   {5e-6, 1e-7},  {5e-5, 1e-6},
+                 {5e-4, 1e-5}, {5e-3, 0.0001}, {0.05, 0.001}, {0.5, 0.01},
+                 {5.0, 0.1},   {10.0, 0.1},    {10.5, NAN}};
     ASSERT_EQ(multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RANGE, 10.0), VI_SUCCESS);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
@@ -854,10 +788,11 @@ TEST_F(Bounds, ResolutionByTheRange) {
         double_clear_exchanges();
         EXPECT_EQ(
             multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, c.value),
-            std::isnan(c.sent) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
-        EXPECT_EQ(double_exchanges(), std::isnan(c.sent)
-                                          ? std::vector<Exchange>{}
-                                          : std::vector<Exchange>{PrintfReal(":RES %le;", c.sent)});
+            std::isnan(c.relative) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
+        std::vector<Exchange> sent;
+        if (!std::isnan(c.relative))
+            sent.push_back(PrintfReal(":RES %le;", c.relative * 10.0));
+        EXPECT_EQ(double_exchanges(), sent);
     }
 }
 
