@@ -541,6 +541,24 @@ TEST_F(Traffic, ResolutionFollowsTheRange) {
                                      Scanf("%le"), Queryf(":RES?", "%le")}));
 }
 
+// Opening without a reset runs the default setup (the status setup, then
+// trigger count, sample count and auto-zero through their callbacks), the
+// status check, then the identification query.
+TEST_F(Traffic, OpeningSetsUpTheInstrument) {
+    double_clear_exchanges();
+    ViSession second = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions(resource(), VI_TRUE, VI_FALSE,
+                                        "Simulate=0,RangeCheck=1,QueryInstrStatus=1,Cache=1",
+                                        &second),
+              VI_SUCCESS);
+    EXPECT_EQ(
+        double_exchanges(),
+        (std::vector<Exchange>{Printf("*CLS;*ESE 1;*SRE 32"), PrintfInt(":TRIG:COUN %d", 1),
+                               PrintfInt(":SAMP:COUN %d;", 1), PrintfText(":ZERO:AUTO %s;", "OFF"),
+                               Queryf("*ESR?", "%hd"), Printf("*IDN?"), Read(511)}));
+    EXPECT_EQ(multimetr_close(second), VI_SUCCESS);
+}
+
 // The identification is one raw read of at most 511 bytes after "*IDN?": an
 // answer of 600 bytes keeps its first 511.
 TEST_F(Traffic, IdentificationReadsAtMost511Bytes) {
