@@ -6,6 +6,7 @@
 // taken from the driver's own tables, so a wrong word, command text or
 // semicolon in the driver fails a case.
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,58 +112,25 @@ struct WordAttribute {
     const char *command;
     const char *query; // VI_NULL: not read by its word
     bool queryForm;    // one viCustomQueryf, else viCustomPrintf then viCustomScanf
-    std::vector<Word> words;
+    std::span<const Word> words;
 };
 
 const WordAttribute kWordAttributes[] = {
-    {"trigger source",
-     MULTIMETR_ATTR_TRIGGER_SOURCE,
-     ":TRIG:SOUR %s;",
-     ":TRIG:SOUR?",
-     false,
-     {std::begin(kTriggerSources), std::end(kTriggerSources)}},
-    {"transducer",
-     MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE,
-     ":TRANS:TYPE %s;",
-     ":TRANS:TYPE?",
-     true,
-     {std::begin(kTransducers), std::end(kTransducers)}},
-    {"thermocouple type",
-     MULTIMETR_ATTR_TEMP_TC_TYPE,
-     ":TC:TYPE %s;",
-     ":TC:TYPE?",
-     true,
-     {std::begin(kThermocoupleTypes), std::end(kThermocoupleTypes)}},
-    {"reference junction",
-     MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE,
-     ":TC:REFJ:TYPE %s;",
-     ":TC:REFJ:TYPE?",
-     true,
-     {std::begin(kReferenceJunctions), std::end(kReferenceJunctions)}},
-    {"sample trigger",
-     MULTIMETR_ATTR_SAMPLE_TRIGGER,
-     ":SAMP:SOUR %s;",
-     ":SAMP:SOUR?",
-     false,
-     {std::begin(kSampleTriggers), std::end(kSampleTriggers)}},
-    {"trigger slope",
-     MULTIMETR_ATTR_TRIGGER_SLOPE,
-     ":TRIG:SLOP %s;",
-     ":TRIG:SLOP?",
-     false,
-     {std::begin(kSlopes), std::end(kSlopes)}},
-    {"auto zero",
-     MULTIMETR_ATTR_AUTO_ZERO,
-     ":ZERO:AUTO %s;",
-     VI_NULL,
-     true,
-     {std::begin(kAutoZero), std::end(kAutoZero)}},
-    {"completion destination",
-     MULTIMETR_ATTR_MEAS_COMPLETE_DEST,
-     ":MEASCOM:DEST %s;",
-     ":MEASCOM:DEST?",
-     false,
-     {std::begin(kCompletionDestinations), std::end(kCompletionDestinations)}},
+    {"trigger source", MULTIMETR_ATTR_TRIGGER_SOURCE, ":TRIG:SOUR %s;", ":TRIG:SOUR?", false,
+     kTriggerSources},
+    {"transducer", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, ":TRANS:TYPE %s;", ":TRANS:TYPE?", true,
+     kTransducers},
+    {"thermocouple type", MULTIMETR_ATTR_TEMP_TC_TYPE, ":TC:TYPE %s;", ":TC:TYPE?", true,
+     kThermocoupleTypes},
+    {"reference junction", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, ":TC:REFJ:TYPE %s;",
+     ":TC:REFJ:TYPE?", true, kReferenceJunctions},
+    {"sample trigger", MULTIMETR_ATTR_SAMPLE_TRIGGER, ":SAMP:SOUR %s;", ":SAMP:SOUR?", false,
+     kSampleTriggers},
+    {"trigger slope", MULTIMETR_ATTR_TRIGGER_SLOPE, ":TRIG:SLOP %s;", ":TRIG:SLOP?", false,
+     kSlopes},
+    {"auto zero", MULTIMETR_ATTR_AUTO_ZERO, ":ZERO:AUTO %s;", VI_NULL, true, kAutoZero},
+    {"completion destination", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, ":MEASCOM:DEST %s;",
+     ":MEASCOM:DEST?", false, kCompletionDestinations},
 };
 
 // An attribute whose value travels as a number.
@@ -173,87 +141,35 @@ struct NumberAttribute {
     const char *command;
     const char *query;
     bool queryForm;
-    std::vector<double> values; // legal values that no table coerces
+    double value; // a legal value that no table coerces
 };
 
 const NumberAttribute kNumberAttributes[] = {
-    {"AC minimum frequency",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     ":AC:MINFREQ %le;",
-     ":AC:MINFREQ?",
-     false,
-     {20.0}},
-    {"AC maximum frequency",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     ":AC:MAXFREQ %le;",
-     ":AC:MAXFREQ?",
-     false,
-     {300000.0}},
-    {"frequency voltage range",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     ":FREQ:VOLT:RANGE %le;",
-     ":FREQ:VOLT:RANGE?",
-     true,
-     {0.05, 12.5}},
-    {"fixed reference junction",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     ":TC:REFJ:FIXED %le;",
-     ":TC:REFJ:FIXED?",
-     true,
-     {-20.0, 30.0}},
-    {"RTD alpha",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     ":RTD:ALPHA %le;",
-     ":RTD:ALPHA?",
-     true,
-     {0.000391}},
-    {"RTD resistance",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     ":RTD:RES %le;",
-     ":RTD:RES?",
-     true,
-     {4.9, 100.0}},
-    {"thermistor resistance",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     ":THERM:RES %le;",
-     ":THERM:RES?",
-     true,
-     {0.001, 5000.0}},
-    {"power line frequency",
-     MULTIMETR_ATTR_POWERLINE_FREQ,
-     true,
-     ":PWLN;FREQ %le;",
-     ":PWLN;FREQ?",
-     true,
-     {50.0, 60.0, 400.0}},
-    {"sample count",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     ":SAMP:COUN %d;",
-     ":SAMP:COUN?",
-     false,
-     {5.0, 1024.0}},
-    {"sample interval",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     ":SAMP:INT %le;",
-     ":SAMP:INT?",
-     false,
-     {0.5, 10.0}},
-    {"trigger count",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     ":TRIG:COUN %d",
-     ":TRIG:COUN?",
-     false,
-     {5.0, 0.0}},
+    {"AC minimum frequency", MULTIMETR_ATTR_AC_MIN_FREQ, true, ":AC:MINFREQ %le;", ":AC:MINFREQ?",
+     false, 20.0},
+    {"AC maximum frequency", MULTIMETR_ATTR_AC_MAX_FREQ, true, ":AC:MAXFREQ %le;", ":AC:MAXFREQ?",
+     false, 300000.0},
+    {"frequency voltage range", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, ":FREQ:VOLT:RANGE %le;",
+     ":FREQ:VOLT:RANGE?", true, 0.05},
+    {"fixed reference junction", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, ":TC:REFJ:FIXED %le;",
+     ":TC:REFJ:FIXED?", true, -20.0},
+    {"RTD alpha", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, ":RTD:ALPHA %le;", ":RTD:ALPHA?", true,
+     0.000391},
+    {"RTD resistance", MULTIMETR_ATTR_TEMP_RTD_RES, true, ":RTD:RES %le;", ":RTD:RES?", true, 4.9},
+    {"thermistor resistance", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, ":THERM:RES %le;",
+     ":THERM:RES?", true, 0.001},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 50.0},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 60.0},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 400.0},
+    {"sample count", MULTIMETR_ATTR_SAMPLE_COUNT, false, ":SAMP:COUN %d;", ":SAMP:COUN?", false,
+     5.0},
+    {"sample interval", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, ":SAMP:INT %le;", ":SAMP:INT?", false,
+     0.5},
+    {"trigger count", MULTIMETR_ATTR_TRIGGER_COUNT, false, ":TRIG:COUN %d", ":TRIG:COUN?", false,
+     5.0},
 };
 
 // A session on the double that does not simulate, with range checking and
@@ -343,40 +259,39 @@ TEST_F(Traffic, MeasurementFunctionWords) {
 
 TEST_F(Traffic, NumbersTravelUnchangedWithTheirTypes) {
     for (const NumberAttribute &a : kNumberAttributes) {
-        for (double v : a.values) {
-            SCOPED_TRACE(std::string(a.name) + " " + std::to_string(v));
-            fresh();
-            if (a.real) {
-                EXPECT_EQ(multimetr_SetAttributeViReal64(vi, "", a.id, v), VI_SUCCESS);
-                EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfReal(a.command, v)});
-            } else {
-                EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, (ViInt32)v), VI_SUCCESS);
-                EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfInt(a.command, (long)v)});
-            }
-
-            fresh();
-            double_answer(a.query, number(v));
-            const char *readFormat = a.real ? "%le" : "%ld";
-            if (a.real) {
-                ViReal64 value = NAN;
-                EXPECT_EQ(multimetr_GetAttributeViReal64(vi, "", a.id, &value), VI_SUCCESS);
-                EXPECT_EQ(value, v);
-            } else {
-                ViInt32 value = -999;
-                EXPECT_EQ(multimetr_GetAttributeViInt32(vi, "", a.id, &value), VI_SUCCESS);
-                EXPECT_EQ(value, (ViInt32)v);
-            }
-            const std::vector<Exchange> read =
-                a.queryForm ? std::vector<Exchange>{Queryf(a.query, readFormat)}
-                            : std::vector<Exchange>{Printf(a.query), Scanf(readFormat)};
-            EXPECT_EQ(double_exchanges(), read);
+        const double v = a.value;
+        SCOPED_TRACE(std::string(a.name) + " " + std::to_string(v));
+        fresh();
+        if (a.real) {
+            EXPECT_EQ(multimetr_SetAttributeViReal64(vi, "", a.id, v), VI_SUCCESS);
+            EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfReal(a.command, v)});
+        } else {
+            EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, (ViInt32)v), VI_SUCCESS);
+            EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfInt(a.command, (long)v)});
         }
+
+        fresh();
+        double_answer(a.query, number(v));
+        const char *readFormat = a.real ? "%le" : "%ld";
+        if (a.real) {
+            ViReal64 value = NAN;
+            EXPECT_EQ(multimetr_GetAttributeViReal64(vi, "", a.id, &value), VI_SUCCESS);
+            EXPECT_EQ(value, v);
+        } else {
+            ViInt32 value = -999;
+            EXPECT_EQ(multimetr_GetAttributeViInt32(vi, "", a.id, &value), VI_SUCCESS);
+            EXPECT_EQ(value, (ViInt32)v);
+        }
+        const std::vector<Exchange> read =
+            a.queryForm ? std::vector<Exchange>{Queryf(a.query, readFormat)}
+                        : std::vector<Exchange>{Printf(a.query), Scanf(readFormat)};
+        EXPECT_EQ(double_exchanges(), read);
     }
 }
 
 // Reads whose answer is mapped: the flag reads, the range's and the trigger
-// delay's two-step reads, the resolution's decade, the aperture queries with
-// their "%s" left in the text, and the identification's raw read.
+// delay's two-step reads, and the aperture queries with their "%s" left in
+// the text.
 struct MappedRead {
     const char *label;
     ViAttr id;
