@@ -730,3 +730,64 @@ TEST_F(Bounds, ResolutionByTheRange) {
 }
 
 } // namespace
+
+namespace {
+
+// What each attribute's table states as its minimum and maximum, as the
+// engine's min/max query reports them.
+struct MinMax {
+    ViAttr id;
+    bool real;
+    bool hasMin;
+    double min;
+    bool hasMax;
+    double max;
+};
+
+const MinMax kMinMax[] = {
+    {MULTIMETR_ATTR_FUNCTION, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_TRIGGER_SOURCE, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_AC_MIN_FREQ, true, true, 20.0, true, 300000.0},
+    {MULTIMETR_ATTR_AC_MAX_FREQ, true, true, 20.0, true, 300000.0},
+    {MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, true, 0.05, true, 300.0},
+    {MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, true, 1, true, 4},
+    {MULTIMETR_ATTR_TEMP_TC_TYPE, false, true, 1, true, 13},
+    {MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, true, 1, true, 2},
+    {MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, true, -20.0, true, 55.0},
+    {MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, true, 0.000385, true, 0.000391},
+    {MULTIMETR_ATTR_TEMP_RTD_RES, true, true, 4.9, true, 2100.0},
+    {MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, true, 0.001, true, 100000000.0},
+    {MULTIMETR_ATTR_AUTO_ZERO, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_POWERLINE_FREQ, true, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_COUNT, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_TRIGGER, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_INTERVAL, true, true, 0.0, true, 10.0},
+    {MULTIMETR_ATTR_TRIGGER_COUNT, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_TRIGGER_DELAY, true, false, 0, true, 10.0},
+    {MULTIMETR_ATTR_TRIGGER_SLOPE, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, false, 0, false, 0},
+};
+
+TEST_F(Bounds, EachTableStatesItsMinimumAndMaximum) {
+    for (const MinMax &m : kMinMax) {
+        SCOPED_TRACE(m.id);
+        ViBoolean hasMin = 7, hasMax = 7;
+        double min = -99.0, max = -99.0;
+        if (m.real) {
+            ASSERT_EQ(Ivi_GetAttrMinMaxViReal64(vi, "", m.id, &min, &max, &hasMin, &hasMax),
+                      VI_SUCCESS);
+        } else {
+            ViInt32 intMin = -99, intMax = -99;
+            ASSERT_EQ(Ivi_GetAttrMinMaxViInt32(vi, "", m.id, &intMin, &intMax, &hasMin, &hasMax),
+                      VI_SUCCESS);
+            min = intMin;
+            max = intMax;
+        }
+        EXPECT_EQ(hasMin, m.hasMin ? VI_TRUE : VI_FALSE);
+        EXPECT_EQ(hasMax, m.hasMax ? VI_TRUE : VI_FALSE);
+        EXPECT_EQ(min, m.hasMin ? m.min : -99.0);
+        EXPECT_EQ(max, m.hasMax ? m.max : -99.0);
+    }
+}
+
+} // namespace
