@@ -50,7 +50,9 @@ ViStatus deliver(const ScriptedAnswer *answer, const char *readFmt, va_list args
     } else if (std::strcmp(readFmt, "%#s") == 0) {
         ViInt32 *count = va_arg(args, ViInt32 *);
         ViChar *buffer = va_arg(args, ViChar *);
-        size_t n = answer->text.size() < 511 ? answer->text.size() : 511;
+        // At most the buffer's size less the NUL, as the count hands it in.
+        size_t room = *count > 0 ? (size_t)*count - 1 : 0;
+        size_t n = answer->text.size() < room ? answer->text.size() : room;
         std::memcpy(buffer, answer->text.data(), n);
         buffer[n] = '\0';
         *count = (ViInt32)(n + 1);
@@ -106,6 +108,8 @@ void PrintTo(const Exchange &e, std::ostream *os) {
         *os << ", double " << e.real;
     if (e.argument == 's')
         *os << ", \"" << e.text << "\"";
+    if (e.call == Exchange::PRINTF && e.argument == 0)
+        *os << ", spare " << e.integer;
     if (e.count != -1)
         *os << ", count " << e.count;
     *os << ")";
@@ -191,8 +195,8 @@ ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
     Exchange e;
     e.call = Exchange::PRINTF;
     e.format = writeFmt;
-    // The argument is taken only where the format has a conversion: the
-    // spare 0 after a text without one is not looked at.
+    // The argument of the format's conversion; a text without one is
+    // followed by a spare int, which is recorded as the integer.
     va_list args;
     va_start(args, writeFmt);
     switch (conversionOf(writeFmt)) {
@@ -214,6 +218,7 @@ ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
         break;
     }
     default:
+        e.integer = va_arg(args, int);
         break;
     }
     va_end(args);

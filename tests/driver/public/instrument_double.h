@@ -45,8 +45,9 @@ struct Exchange {
     Call call = PRINTF;
     std::string format;     // write format (printf, queryf), read format (scanf), bytes (write)
     std::string readFormat; // queryf: the read format
-    // printf: the argument its format's conversion took: 0 none (the text
-    // has no conversion), 'd' an int, 'e' a double, 's' a text.
+    // printf: the argument its format's conversion took: 'd' an int, 'e' a
+    // double, 's' a text; 0 when the text has no conversion, the integer
+    // then being the spare int that follows it.
     char argument = 0;
     long integer = 0;
     double real = 0.0;

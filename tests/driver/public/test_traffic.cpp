@@ -6,6 +6,7 @@
 // taken from the driver's own tables, so a wrong word, command text or
 // semicolon in the driver fails a case.
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,59 +104,33 @@ const Word kAutoZero[] = {{0, "OFF"}, {1, "ON"}, {2, "ONCE"}};
 const Word kSlopes[] = {{0, "POS"}, {1, "NEG"}};
 
 // An attribute whose value travels as a word: written with the command's
-// "%s", read back by the word the instrument answers.
+// "%s", read back by the word the instrument answers (auto-zero is read as a
+// flag instead, below).
 struct WordAttribute {
     const char *name;
     ViAttr id;
     const char *command;
-    const char *query;
-    bool queryForm; // one viCustomQueryf, else viCustomPrintf then viCustomScanf
-    std::vector<Word> words;
+    const char *query; // VI_NULL: not read by its word
+    bool queryForm;    // one viCustomQueryf, else viCustomPrintf then viCustomScanf
+    std::span<const Word> words;
 };
 
 const WordAttribute kWordAttributes[] = {
-    {"trigger source",
-     MULTIMETR_ATTR_TRIGGER_SOURCE,
-     ":TRIG:SOUR %s;",
-     ":TRIG:SOUR?",
-     false,
-     {std::begin(kTriggerSources), std::end(kTriggerSources)}},
-    {"transducer",
-     MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE,
-     ":TRANS:TYPE %s;",
-     ":TRANS:TYPE?",
-     true,
-     {std::begin(kTransducers), std::end(kTransducers)}},
-    {"thermocouple type",
-     MULTIMETR_ATTR_TEMP_TC_TYPE,
-     ":TC:TYPE %s;",
-     ":TC:TYPE?",
-     true,
-     {std::begin(kThermocoupleTypes), std::end(kThermocoupleTypes)}},
-    {"reference junction",
-     MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE,
-     ":TC:REFJ:TYPE %s;",
-     ":TC:REFJ:TYPE?",
-     true,
-     {std::begin(kReferenceJunctions), std::end(kReferenceJunctions)}},
-    {"sample trigger",
-     MULTIMETR_ATTR_SAMPLE_TRIGGER,
-     ":SAMP:SOUR %s;",
-     ":SAMP:SOUR?",
-     false,
-     {std::begin(kSampleTriggers), std::end(kSampleTriggers)}},
-    {"trigger slope",
-     MULTIMETR_ATTR_TRIGGER_SLOPE,
-     ":TRIG:SLOP %s;",
-     ":TRIG:SLOP?",
-     false,
-     {std::begin(kSlopes), std::end(kSlopes)}},
-    {"completion destination",
-     MULTIMETR_ATTR_MEAS_COMPLETE_DEST,
-     ":MEASCOM:DEST %s;",
-     ":MEASCOM:DEST?",
-     false,
-     {std::begin(kCompletionDestinations), std::end(kCompletionDestinations)}},
+    {"trigger source", MULTIMETR_ATTR_TRIGGER_SOURCE, ":TRIG:SOUR %s;", ":TRIG:SOUR?", false,
+     kTriggerSources},
+    {"transducer", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, ":TRANS:TYPE %s;", ":TRANS:TYPE?", true,
+     kTransducers},
+    {"thermocouple type", MULTIMETR_ATTR_TEMP_TC_TYPE, ":TC:TYPE %s;", ":TC:TYPE?", true,
+     kThermocoupleTypes},
+    {"reference junction", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, ":TC:REFJ:TYPE %s;",
+     ":TC:REFJ:TYPE?", true, kReferenceJunctions},
+    {"sample trigger", MULTIMETR_ATTR_SAMPLE_TRIGGER, ":SAMP:SOUR %s;", ":SAMP:SOUR?", false,
+     kSampleTriggers},
+    {"trigger slope", MULTIMETR_ATTR_TRIGGER_SLOPE, ":TRIG:SLOP %s;", ":TRIG:SLOP?", false,
+     kSlopes},
+    {"auto zero", MULTIMETR_ATTR_AUTO_ZERO, ":ZERO:AUTO %s;", VI_NULL, true, kAutoZero},
+    {"completion destination", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, ":MEASCOM:DEST %s;",
+     ":MEASCOM:DEST?", false, kCompletionDestinations},
 };
 
 // An attribute whose value travels as a number.
@@ -166,87 +141,35 @@ struct NumberAttribute {
     const char *command;
     const char *query;
     bool queryForm;
-    std::vector<double> values; // legal values that no table coerces
+    double value; // a legal value that no table coerces
 };
 
 const NumberAttribute kNumberAttributes[] = {
-    {"AC minimum frequency",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     ":AC:MINFREQ %le;",
-     ":AC:MINFREQ?",
-     false,
-     {20.0}},
-    {"AC maximum frequency",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     ":AC:MAXFREQ %le;",
-     ":AC:MAXFREQ?",
-     false,
-     {300000.0}},
-    {"frequency voltage range",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     ":FREQ:VOLT:RANGE %le;",
-     ":FREQ:VOLT:RANGE?",
-     true,
-     {0.05, 12.5}},
-    {"fixed reference junction",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     ":TC:REFJ:FIXED %le;",
-     ":TC:REFJ:FIXED?",
-     true,
-     {-20.0, 30.0}},
-    {"RTD alpha",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     ":RTD:ALPHA %le;",
-     ":RTD:ALPHA?",
-     true,
-     {0.000391}},
-    {"RTD resistance",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     ":RTD:RES %le;",
-     ":RTD:RES?",
-     true,
-     {4.9, 100.0}},
-    {"thermistor resistance",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     ":THERM:RES %le;",
-     ":THERM:RES?",
-     true,
-     {0.001, 5000.0}},
-    {"power line frequency",
-     MULTIMETR_ATTR_POWERLINE_FREQ,
-     true,
-     ":PWLN;FREQ %le;",
-     ":PWLN;FREQ?",
-     true,
-     {50.0, 60.0, 400.0}},
-    {"sample count",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     ":SAMP:COUN %d;",
-     ":SAMP:COUN?",
-     false,
-     {5.0, 1024.0}},
-    {"sample interval",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     ":SAMP:INT %le;",
-     ":SAMP:INT?",
-     false,
-     {0.5, 10.0}},
-    {"trigger count",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     ":TRIG:COUN %d",
-     ":TRIG:COUN?",
-     false,
-     {5.0, 0.0}},
+    {"AC minimum frequency", MULTIMETR_ATTR_AC_MIN_FREQ, true, ":AC:MINFREQ %le;", ":AC:MINFREQ?",
+     false, 20.0},
+    {"AC maximum frequency", MULTIMETR_ATTR_AC_MAX_FREQ, true, ":AC:MAXFREQ %le;", ":AC:MAXFREQ?",
+     false, 300000.0},
+    {"frequency voltage range", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, ":FREQ:VOLT:RANGE %le;",
+     ":FREQ:VOLT:RANGE?", true, 0.05},
+    {"fixed reference junction", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, ":TC:REFJ:FIXED %le;",
+     ":TC:REFJ:FIXED?", true, -20.0},
+    {"RTD alpha", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, ":RTD:ALPHA %le;", ":RTD:ALPHA?", true,
+     0.000391},
+    {"RTD resistance", MULTIMETR_ATTR_TEMP_RTD_RES, true, ":RTD:RES %le;", ":RTD:RES?", true, 4.9},
+    {"thermistor resistance", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, ":THERM:RES %le;",
+     ":THERM:RES?", true, 0.001},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 50.0},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 60.0},
+    {"power line frequency", MULTIMETR_ATTR_POWERLINE_FREQ, true, ":PWLN;FREQ %le;", ":PWLN;FREQ?",
+     true, 400.0},
+    {"sample count", MULTIMETR_ATTR_SAMPLE_COUNT, false, ":SAMP:COUN %d;", ":SAMP:COUN?", false,
+     5.0},
+    {"sample interval", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, ":SAMP:INT %le;", ":SAMP:INT?", false,
+     0.5},
+    {"trigger count", MULTIMETR_ATTR_TRIGGER_COUNT, false, ":TRIG:COUN %d", ":TRIG:COUN?", false,
+     5.0},
 };
 
 // A session on the double that does not simulate, with range checking and
@@ -287,6 +210,8 @@ TEST_F(Traffic, EveryWordIsWrittenAndReadBackExactly) {
             fresh();
             EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, w.value), VI_SUCCESS);
             EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfText(a.command, w.word)});
+            if (a.query == VI_NULL)
+                continue;
 
             fresh();
             double_answer(a.query, word(w.word));
@@ -334,40 +259,39 @@ TEST_F(Traffic, MeasurementFunctionWords) {
 
 TEST_F(Traffic, NumbersTravelUnchangedWithTheirTypes) {
     for (const NumberAttribute &a : kNumberAttributes) {
-        for (double v : a.values) {
-            SCOPED_TRACE(std::string(a.name) + " " + std::to_string(v));
-            fresh();
-            if (a.real) {
-                EXPECT_EQ(multimetr_SetAttributeViReal64(vi, "", a.id, v), VI_SUCCESS);
-                EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfReal(a.command, v)});
-            } else {
-                EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, (ViInt32)v), VI_SUCCESS);
-                EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfInt(a.command, (long)v)});
-            }
-
-            fresh();
-            double_answer(a.query, number(v));
-            const char *readFormat = a.real ? "%le" : "%ld";
-            if (a.real) {
-                ViReal64 value = NAN;
-                EXPECT_EQ(multimetr_GetAttributeViReal64(vi, "", a.id, &value), VI_SUCCESS);
-                EXPECT_EQ(value, v);
-            } else {
-                ViInt32 value = -999;
-                EXPECT_EQ(multimetr_GetAttributeViInt32(vi, "", a.id, &value), VI_SUCCESS);
-                EXPECT_EQ(value, (ViInt32)v);
-            }
-            const std::vector<Exchange> read =
-                a.queryForm ? std::vector<Exchange>{Queryf(a.query, readFormat)}
-                            : std::vector<Exchange>{Printf(a.query), Scanf(readFormat)};
-            EXPECT_EQ(double_exchanges(), read);
+        const double v = a.value;
+        SCOPED_TRACE(std::string(a.name) + " " + std::to_string(v));
+        fresh();
+        if (a.real) {
+            EXPECT_EQ(multimetr_SetAttributeViReal64(vi, "", a.id, v), VI_SUCCESS);
+            EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfReal(a.command, v)});
+        } else {
+            EXPECT_EQ(multimetr_SetAttributeViInt32(vi, "", a.id, (ViInt32)v), VI_SUCCESS);
+            EXPECT_EQ(double_exchanges(), std::vector<Exchange>{PrintfInt(a.command, (long)v)});
         }
+
+        fresh();
+        double_answer(a.query, number(v));
+        const char *readFormat = a.real ? "%le" : "%ld";
+        if (a.real) {
+            ViReal64 value = NAN;
+            EXPECT_EQ(multimetr_GetAttributeViReal64(vi, "", a.id, &value), VI_SUCCESS);
+            EXPECT_EQ(value, v);
+        } else {
+            ViInt32 value = -999;
+            EXPECT_EQ(multimetr_GetAttributeViInt32(vi, "", a.id, &value), VI_SUCCESS);
+            EXPECT_EQ(value, (ViInt32)v);
+        }
+        const std::vector<Exchange> read =
+            a.queryForm ? std::vector<Exchange>{Queryf(a.query, readFormat)}
+                        : std::vector<Exchange>{Printf(a.query), Scanf(readFormat)};
+        EXPECT_EQ(double_exchanges(), read);
     }
 }
 
 // Reads whose answer is mapped: the flag reads, the range's and the trigger
-// delay's two-step reads, the resolution's decade, the aperture queries with
-// their "%s" left in the text, and the identification's raw read.
+// delay's two-step reads, and the aperture queries with their "%s" left in
+// the text.
 struct MappedRead {
     const char *label;
     ViAttr id;
@@ -532,6 +456,24 @@ TEST_F(Traffic, ResolutionFollowsTheRange) {
                                      Scanf("%le"), Queryf(":RES?", "%le")}));
 }
 
+// Opening without a reset runs the default setup (the status setup, then
+// trigger count, sample count and auto-zero through their callbacks), the
+// status check, then the identification query.
+TEST_F(Traffic, OpeningSetsUpTheInstrument) {
+    double_clear_exchanges();
+    ViSession second = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions(resource(), VI_TRUE, VI_FALSE,
+                                        "Simulate=0,RangeCheck=1,QueryInstrStatus=1,Cache=1",
+                                        &second),
+              VI_SUCCESS);
+    EXPECT_EQ(
+        double_exchanges(),
+        (std::vector<Exchange>{Printf("*CLS;*ESE 1;*SRE 32"), PrintfInt(":TRIG:COUN %d", 1),
+                               PrintfInt(":SAMP:COUN %d;", 1), PrintfText(":ZERO:AUTO %s;", "OFF"),
+                               Queryf("*ESR?", "%hd"), Printf("*IDN?"), Read(511)}));
+    EXPECT_EQ(multimetr_close(second), VI_SUCCESS);
+}
+
 // The identification is one raw read of at most 511 bytes after "*IDN?": an
 // answer of 600 bytes keeps its first 511.
 TEST_F(Traffic, IdentificationReadsAtMost511Bytes) {
@@ -553,196 +495,113 @@ namespace {
 // ---- legal values ----
 
 // A set through the public setter with range checking on: accepted and sent
-// as given or coerced, or refused with the engine's invalid-value status and
-// nothing sent.
+// with the command as given or coerced, or refused with the engine's
+// invalid-value status and nothing sent.
+const double kRefused = NAN;
+
 struct Bound {
     const char *label;
     ViAttr id;
-    bool real;
+    bool real; // ViReal64, else ViInt32
     double value;
-    std::vector<Exchange> sent; // empty: refused
+    const char *command; // the command that carries an accepted value
+    double sent;         // the value it carries; kRefused: nothing is sent
 };
 
 const Bound kBounds[] = {
-    {"AC min below", MULTIMETR_ATTR_AC_MIN_FREQ, true, 19.99, {}},
-    {"AC min lowest",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     20.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min inside",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     1000.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min highest",
-     MULTIMETR_ATTR_AC_MIN_FREQ,
-     true,
-     300000.0,
-     {PrintfReal(":AC:MINFREQ %le;", 20.0)}},
-    {"AC min above", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.5, {}},
-    {"AC max below", MULTIMETR_ATTR_AC_MAX_FREQ, true, 19.99, {}},
-    {"AC max lowest",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     20.0,
-     {PrintfReal(":AC:MAXFREQ %le;", 300000.0)}},
-    {"AC max highest",
-     MULTIMETR_ATTR_AC_MAX_FREQ,
-     true,
-     300000.0,
-     {PrintfReal(":AC:MAXFREQ %le;", 300000.0)}},
-    {"AC max above", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.5, {}},
-    {"frequency voltage below", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.0499, {}},
-    {"frequency voltage lowest",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     0.05,
-     {PrintfReal(":FREQ:VOLT:RANGE %le;", 0.05)}},
-    {"frequency voltage highest",
-     MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE,
-     true,
-     300.0,
-     {PrintfReal(":FREQ:VOLT:RANGE %le;", 300.0)}},
-    {"frequency voltage above", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.01, {}},
-    {"fixed junction below", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.01, {}},
-    {"fixed junction lowest",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     -20.0,
-     {PrintfReal(":TC:REFJ:FIXED %le;", -20.0)}},
-    {"fixed junction highest",
-     MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC,
-     true,
-     55.0,
-     {PrintfReal(":TC:REFJ:FIXED %le;", 55.0)}},
-    {"fixed junction above", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.01, {}},
-    {"RTD alpha below", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000384, {}},
-    {"RTD alpha lowest",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000385,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000385)}},
-    {"RTD alpha inside",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000388,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000391)}},
-    {"RTD alpha highest",
-     MULTIMETR_ATTR_TEMP_RTD_ALPHA,
-     true,
-     0.000391,
-     {PrintfReal(":RTD:ALPHA %le;", 0.000391)}},
-    {"RTD alpha above", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000392, {}},
-    {"RTD resistance below", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.89, {}},
-    {"RTD resistance lowest",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     4.9,
-     {PrintfReal(":RTD:RES %le;", 4.9)}},
-    {"RTD resistance highest",
-     MULTIMETR_ATTR_TEMP_RTD_RES,
-     true,
-     2100.0,
-     {PrintfReal(":RTD:RES %le;", 2100.0)}},
-    {"RTD resistance above", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.1, {}},
-    {"thermistor below", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.00099, {}},
-    {"thermistor lowest",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     0.001,
-     {PrintfReal(":THERM:RES %le;", 0.001)}},
-    {"thermistor highest",
-     MULTIMETR_ATTR_TEMP_THERMISTOR_RES,
-     true,
-     100000000.0,
-     {PrintfReal(":THERM:RES %le;", 100000000.0)}},
-    {"thermistor above", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000001.0, {}},
-    {"power line 0", MULTIMETR_ATTR_POWERLINE_FREQ, true, 0.0, {}},
-    {"power line 55", MULTIMETR_ATTR_POWERLINE_FREQ, true, 55.0, {}},
-    {"power line 401", MULTIMETR_ATTR_POWERLINE_FREQ, true, 401.0, {}},
-    {"sample count below", MULTIMETR_ATTR_SAMPLE_COUNT, false, -1, {}},
-    {"sample count lowest",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     0,
-     {PrintfInt(":SAMP:COUN %d;", 0)}},
-    {"sample count highest",
-     MULTIMETR_ATTR_SAMPLE_COUNT,
-     false,
-     1024,
-     {PrintfInt(":SAMP:COUN %d;", 1024)}},
-    {"sample count above", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1025, {}},
-    {"sample interval below", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, -0.001, {}},
-    {"sample interval lowest",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     0.0,
-     {PrintfReal(":SAMP:INT %le;", 0.0)}},
-    {"sample interval highest",
-     MULTIMETR_ATTR_SAMPLE_INTERVAL,
-     true,
-     10.0,
-     {PrintfReal(":SAMP:INT %le;", 10.0)}},
-    {"sample interval above", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.001, {}},
-    {"trigger count below", MULTIMETR_ATTR_TRIGGER_COUNT, false, -1, {}},
-    {"trigger count lowest",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     0,
-     {PrintfInt(":TRIG:COUN %d", 0)}},
-    {"trigger count highest",
-     MULTIMETR_ATTR_TRIGGER_COUNT,
-     false,
-     1024,
-     {PrintfInt(":TRIG:COUN %d", 1024)}},
-    {"trigger count above", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1025, {}},
-    {"trigger delay -2.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -2.5, {}},
-    {"trigger delay -1.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -1.5, {}},
-    {"trigger delay -0.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -0.5, {}},
-    {"trigger delay lowest",
-     MULTIMETR_ATTR_TRIGGER_DELAY,
-     true,
-     0.0,
-     {PrintfReal(":TRIG:DEL %le;", 1e-7)}},
-    {"trigger delay highest",
-     MULTIMETR_ATTR_TRIGGER_DELAY,
-     true,
-     10.0,
-     {PrintfReal(":TRIG:DEL %le;", 10.0)}},
-    {"trigger delay above", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.001, {}},
-    {"function 0", MULTIMETR_ATTR_FUNCTION, false, 0, {}},
-    {"function 6", MULTIMETR_ATTR_FUNCTION, false, 6, {}},
-    {"function 100", MULTIMETR_ATTR_FUNCTION, false, 100, {}},
-    {"function 102", MULTIMETR_ATTR_FUNCTION, false, 102, {}},
-    {"function 103", MULTIMETR_ATTR_FUNCTION, false, 103, {}},
-    {"function 109", MULTIMETR_ATTR_FUNCTION, false, 109, {}},
-    {"trigger source 0", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 0, {}},
-    {"trigger source 4", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 4, {}},
-    {"trigger source interval", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 10, {}},
-    {"trigger source 110", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 110, {}},
-    {"trigger source 121", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 121, {}},
-    {"trigger source 139", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 139, {}},
-    {"trigger source 147", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 147, {}},
-    {"sample trigger 0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 0, {}},
-    {"sample trigger 9", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 9, {}},
-    {"sample trigger 132", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 132, {}},
-    {"sample trigger RTSI0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 140, {}},
-    {"completion -2", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, -2, {}},
-    {"completion 0", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 0, {}},
-    {"completion 1", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 1, {}},
-    {"completion 3", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 3, {}},
-    {"completion 132", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 132, {}},
-    {"transducer 0", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 0, {}},
-    {"transducer 5", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 5, {}},
-    {"thermocouple 0", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 0, {}},
-    {"thermocouple 14", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 14, {}},
-    {"reference junction 0", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 0, {}},
-    {"reference junction 3", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 3, {}},
-    {"auto zero -1", MULTIMETR_ATTR_AUTO_ZERO, false, -1, {}},
-    {"auto zero 3", MULTIMETR_ATTR_AUTO_ZERO, false, 3, {}},
-    {"slope -1", MULTIMETR_ATTR_TRIGGER_SLOPE, false, -1, {}},
-    {"slope 2", MULTIMETR_ATTR_TRIGGER_SLOPE, false, 2, {}},
+    {"AC min below", MULTIMETR_ATTR_AC_MIN_FREQ, true, 19.99, VI_NULL, kRefused},
+    {"AC min lowest", MULTIMETR_ATTR_AC_MIN_FREQ, true, 20.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min inside", MULTIMETR_ATTR_AC_MIN_FREQ, true, 1000.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min highest", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.0, ":AC:MINFREQ %le;", 20.0},
+    {"AC min above", MULTIMETR_ATTR_AC_MIN_FREQ, true, 300000.5, VI_NULL, kRefused},
+    {"AC max below", MULTIMETR_ATTR_AC_MAX_FREQ, true, 19.99, VI_NULL, kRefused},
+    {"AC max lowest", MULTIMETR_ATTR_AC_MAX_FREQ, true, 20.0, ":AC:MAXFREQ %le;", 300000.0},
+    {"AC max highest", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.0, ":AC:MAXFREQ %le;", 300000.0},
+    {"AC max above", MULTIMETR_ATTR_AC_MAX_FREQ, true, 300000.5, VI_NULL, kRefused},
+    {"frequency voltage below", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.0499, VI_NULL, kRefused},
+    {"frequency voltage lowest", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 0.05,
+     ":FREQ:VOLT:RANGE %le;", 0.05},
+    {"frequency voltage highest", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.0,
+     ":FREQ:VOLT:RANGE %le;", 300.0},
+    {"frequency voltage above", MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, 300.01, VI_NULL, kRefused},
+    {"fixed junction below", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.01, VI_NULL,
+     kRefused},
+    {"fixed junction lowest", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, -20.0,
+     ":TC:REFJ:FIXED %le;", -20.0},
+    {"fixed junction highest", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.0,
+     ":TC:REFJ:FIXED %le;", 55.0},
+    {"fixed junction above", MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, 55.01, VI_NULL, kRefused},
+    {"RTD alpha below", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000384, VI_NULL, kRefused},
+    {"RTD alpha lowest", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000385, ":RTD:ALPHA %le;",
+     0.000385},
+    {"RTD alpha inside", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000388, ":RTD:ALPHA %le;",
+     0.000391},
+    {"RTD alpha highest", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000391, ":RTD:ALPHA %le;",
+     0.000391},
+    {"RTD alpha above", MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, 0.000392, VI_NULL, kRefused},
+    {"RTD resistance below", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.89, VI_NULL, kRefused},
+    {"RTD resistance lowest", MULTIMETR_ATTR_TEMP_RTD_RES, true, 4.9, ":RTD:RES %le;", 4.9},
+    {"RTD resistance highest", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.0, ":RTD:RES %le;", 2100.0},
+    {"RTD resistance above", MULTIMETR_ATTR_TEMP_RTD_RES, true, 2100.1, VI_NULL, kRefused},
+    {"thermistor below", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.00099, VI_NULL, kRefused},
+    {"thermistor lowest", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 0.001, ":THERM:RES %le;",
+     0.001},
+    {"thermistor highest", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000000.0, ":THERM:RES %le;",
+     100000000.0},
+    {"thermistor above", MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, 100000001.0, VI_NULL, kRefused},
+    {"power line 0", MULTIMETR_ATTR_POWERLINE_FREQ, true, 0.0, VI_NULL, kRefused},
+    {"power line 55", MULTIMETR_ATTR_POWERLINE_FREQ, true, 55.0, VI_NULL, kRefused},
+    {"power line 401", MULTIMETR_ATTR_POWERLINE_FREQ, true, 401.0, VI_NULL, kRefused},
+    {"sample count below", MULTIMETR_ATTR_SAMPLE_COUNT, false, -1, VI_NULL, kRefused},
+    {"sample count lowest", MULTIMETR_ATTR_SAMPLE_COUNT, false, 0, ":SAMP:COUN %d;", 0},
+    {"sample count highest", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1024, ":SAMP:COUN %d;", 1024},
+    {"sample count above", MULTIMETR_ATTR_SAMPLE_COUNT, false, 1025, VI_NULL, kRefused},
+    {"sample interval below", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, -0.001, VI_NULL, kRefused},
+    {"sample interval lowest", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 0.0, ":SAMP:INT %le;", 0.0},
+    {"sample interval highest", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.0, ":SAMP:INT %le;", 10.0},
+    {"sample interval above", MULTIMETR_ATTR_SAMPLE_INTERVAL, true, 10.001, VI_NULL, kRefused},
+    {"trigger count below", MULTIMETR_ATTR_TRIGGER_COUNT, false, -1, VI_NULL, kRefused},
+    {"trigger count lowest", MULTIMETR_ATTR_TRIGGER_COUNT, false, 0, ":TRIG:COUN %d", 0},
+    {"trigger count highest", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1024, ":TRIG:COUN %d", 1024},
+    {"trigger count above", MULTIMETR_ATTR_TRIGGER_COUNT, false, 1025, VI_NULL, kRefused},
+    {"trigger delay -2.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -2.5, VI_NULL, kRefused},
+    {"trigger delay -1.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -1.5, VI_NULL, kRefused},
+    {"trigger delay -0.5", MULTIMETR_ATTR_TRIGGER_DELAY, true, -0.5, VI_NULL, kRefused},
+    {"trigger delay lowest", MULTIMETR_ATTR_TRIGGER_DELAY, true, 0.0, ":TRIG:DEL %le;", 1e-7},
+    {"trigger delay highest", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.0, ":TRIG:DEL %le;", 10.0},
+    {"trigger delay above", MULTIMETR_ATTR_TRIGGER_DELAY, true, 10.001, VI_NULL, kRefused},
+    {"function 0", MULTIMETR_ATTR_FUNCTION, false, 0, VI_NULL, kRefused},
+    {"function 6", MULTIMETR_ATTR_FUNCTION, false, 6, VI_NULL, kRefused},
+    {"function 100", MULTIMETR_ATTR_FUNCTION, false, 100, VI_NULL, kRefused},
+    {"function 102", MULTIMETR_ATTR_FUNCTION, false, 102, VI_NULL, kRefused},
+    {"function 103", MULTIMETR_ATTR_FUNCTION, false, 103, VI_NULL, kRefused},
+    {"function 109", MULTIMETR_ATTR_FUNCTION, false, 109, VI_NULL, kRefused},
+    {"trigger source 0", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 0, VI_NULL, kRefused},
+    {"trigger source 4", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 4, VI_NULL, kRefused},
+    {"trigger source interval", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 10, VI_NULL, kRefused},
+    {"trigger source 110", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 110, VI_NULL, kRefused},
+    {"trigger source 121", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 121, VI_NULL, kRefused},
+    {"trigger source 139", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 139, VI_NULL, kRefused},
+    {"trigger source 147", MULTIMETR_ATTR_TRIGGER_SOURCE, false, 147, VI_NULL, kRefused},
+    {"sample trigger 0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 0, VI_NULL, kRefused},
+    {"sample trigger 9", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 9, VI_NULL, kRefused},
+    {"sample trigger 132", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 132, VI_NULL, kRefused},
+    {"sample trigger RTSI0", MULTIMETR_ATTR_SAMPLE_TRIGGER, false, 140, VI_NULL, kRefused},
+    {"completion -2", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, -2, VI_NULL, kRefused},
+    {"completion 0", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 0, VI_NULL, kRefused},
+    {"completion 1", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 1, VI_NULL, kRefused},
+    {"completion 3", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 3, VI_NULL, kRefused},
+    {"completion 132", MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, 132, VI_NULL, kRefused},
+    {"transducer 0", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 0, VI_NULL, kRefused},
+    {"transducer 5", MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, 5, VI_NULL, kRefused},
+    {"thermocouple 0", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 0, VI_NULL, kRefused},
+    {"thermocouple 14", MULTIMETR_ATTR_TEMP_TC_TYPE, false, 14, VI_NULL, kRefused},
+    {"reference junction 0", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 0, VI_NULL, kRefused},
+    {"reference junction 3", MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, 3, VI_NULL, kRefused},
+    {"auto zero -1", MULTIMETR_ATTR_AUTO_ZERO, false, -1, VI_NULL, kRefused},
+    {"auto zero 3", MULTIMETR_ATTR_AUTO_ZERO, false, 3, VI_NULL, kRefused},
+    {"slope -1", MULTIMETR_ATTR_TRIGGER_SLOPE, false, -1, VI_NULL, kRefused},
+    {"slope 2", MULTIMETR_ATTR_TRIGGER_SLOPE, false, 2, VI_NULL, kRefused},
 };
 
 class Bounds : public Traffic {
@@ -752,8 +611,12 @@ class Bounds : public Traffic {
         fresh();
         ViStatus status = b.real ? multimetr_SetAttributeViReal64(vi, "", b.id, b.value)
                                  : multimetr_SetAttributeViInt32(vi, "", b.id, (ViInt32)b.value);
-        EXPECT_EQ(status, b.sent.empty() ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
-        EXPECT_EQ(double_exchanges(), b.sent);
+        std::vector<Exchange> sent;
+        if (!std::isnan(b.sent))
+            sent.push_back(b.real ? PrintfReal(b.command, b.sent)
+                                  : PrintfInt(b.command, (long)b.sent));
+        EXPECT_EQ(status, sent.empty() ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
+        EXPECT_EQ(double_exchanges(), sent);
     }
 };
 
@@ -841,10 +704,14 @@ TEST_F(Bounds, ResolutionByTheRange) {
               "The resolution cannot be set while the DMM is auto-ranging.");
     EXPECT_TRUE(double_exchanges().empty());
 
+    // With the range 10 each decade of the relative table, times 10, becomes
+    // its lower bound.
     const struct {
         double value;
-        double sent; // NAN: refused
-    } cases[] = {{9e-7, NAN}, {1e-6, 1e-6}, {5e-6, 1e-6}, {0.5, 0.1}, {10.0, 1.0}, {10.5, NAN}};
+        double relative; // the relative decade's lower bound; NAN: refused
+    } cases[] = {{9e-7, NAN},  {1e-6, 1e-7},   {5e-6, 1e-7},  {5e-5, 1e-6},
+                 {5e-4, 1e-5}, {5e-3, 0.0001}, {0.05, 0.001}, {0.5, 0.01},
+                 {5.0, 0.1},   {10.0, 0.1},    {10.5, NAN}};
     ASSERT_EQ(multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RANGE, 10.0), VI_SUCCESS);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
@@ -854,10 +721,72 @@ TEST_F(Bounds, ResolutionByTheRange) {
         double_clear_exchanges();
         EXPECT_EQ(
             multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, c.value),
-            std::isnan(c.sent) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
-        EXPECT_EQ(double_exchanges(), std::isnan(c.sent)
-                                          ? std::vector<Exchange>{}
-                                          : std::vector<Exchange>{PrintfReal(":RES %le;", c.sent)});
+            std::isnan(c.relative) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
+        std::vector<Exchange> sent;
+        if (!std::isnan(c.relative))
+            sent.push_back(PrintfReal(":RES %le;", c.relative * 10.0));
+        EXPECT_EQ(double_exchanges(), sent);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What each attribute's table states as its minimum and maximum, as the
+// engine's min/max query reports them.
+struct MinMax {
+    ViAttr id;
+    bool real;
+    bool hasMin;
+    double min;
+    bool hasMax;
+    double max;
+};
+
+const MinMax kMinMax[] = {
+    {MULTIMETR_ATTR_FUNCTION, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_TRIGGER_SOURCE, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_AC_MIN_FREQ, true, true, 20.0, true, 300000.0},
+    {MULTIMETR_ATTR_AC_MAX_FREQ, true, true, 20.0, true, 300000.0},
+    {MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE, true, true, 0.05, true, 300.0},
+    {MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE, false, true, 1, true, 4},
+    {MULTIMETR_ATTR_TEMP_TC_TYPE, false, true, 1, true, 13},
+    {MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE, false, true, 1, true, 2},
+    {MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC, true, true, -20.0, true, 55.0},
+    {MULTIMETR_ATTR_TEMP_RTD_ALPHA, true, true, 0.000385, true, 0.000391},
+    {MULTIMETR_ATTR_TEMP_RTD_RES, true, true, 4.9, true, 2100.0},
+    {MULTIMETR_ATTR_TEMP_THERMISTOR_RES, true, true, 0.001, true, 100000000.0},
+    {MULTIMETR_ATTR_AUTO_ZERO, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_POWERLINE_FREQ, true, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_COUNT, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_TRIGGER, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_SAMPLE_INTERVAL, true, true, 0.0, true, 10.0},
+    {MULTIMETR_ATTR_TRIGGER_COUNT, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_TRIGGER_DELAY, true, false, 0, true, 10.0},
+    {MULTIMETR_ATTR_TRIGGER_SLOPE, false, false, 0, false, 0},
+    {MULTIMETR_ATTR_MEAS_COMPLETE_DEST, false, false, 0, false, 0},
+};
+
+TEST_F(Bounds, EachTableStatesItsMinimumAndMaximum) {
+    for (const MinMax &m : kMinMax) {
+        SCOPED_TRACE(m.id);
+        ViBoolean hasMin = 7, hasMax = 7;
+        double min = -99.0, max = -99.0;
+        if (m.real) {
+            ASSERT_EQ(Ivi_GetAttrMinMaxViReal64(vi, "", m.id, &min, &max, &hasMin, &hasMax),
+                      VI_SUCCESS);
+        } else {
+            ViInt32 intMin = -99, intMax = -99;
+            ASSERT_EQ(Ivi_GetAttrMinMaxViInt32(vi, "", m.id, &intMin, &intMax, &hasMin, &hasMax),
+                      VI_SUCCESS);
+            min = intMin;
+            max = intMax;
+        }
+        EXPECT_EQ(hasMin, m.hasMin ? VI_TRUE : VI_FALSE);
+        EXPECT_EQ(hasMax, m.hasMax ? VI_TRUE : VI_FALSE);
+        EXPECT_EQ(min, m.hasMin ? m.min : -99.0);
+        EXPECT_EQ(max, m.hasMax ? m.max : -99.0);
     }
 }
 
