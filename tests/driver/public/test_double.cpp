@@ -238,11 +238,9 @@ TEST_F(WithDouble, OperationCompleteWaitTakesTheServiceRequest) {
     double_clear_exchanges();
     Ivi_ClearErrorInfo(vi);
     EXPECT_EQ(((IviOPCCallbackPtr)callback)(vi, io), VI_SUCCESS);
-    EXPECT_EQ(double_exchanges(), std::vector<Exchange>{[] {
-                  Exchange opc;
-                  opc.format = "*OPC";
-                  return opc;
-              }()});
+    // "*OPC" is the only text for the instrument; the rest goes to VISA.
+    ASSERT_EQ(double_exchanges().size(), 1u);
+    EXPECT_EQ(double_exchanges()[0].format, "*OPC");
     EXPECT_EQ(errorRecord(vi).primary, VI_SUCCESS);
     // Disabled: nothing more can be queued.
     EXPECT_EQ(viStandInQueueEvent(io, VI_EVENT_SERVICE_REQ), VI_ERROR_NENABLED);
