@@ -1,6 +1,7 @@
 # The sanitizer options of every sanitized run: CI's tests under ASan and
-# UBSan, the fuzz targets and the leak-check tests. Sourced (bash); exports
-# ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS.
+# UBSan, the leak-check tests and the fuzz targets (fuzz/run.sh says what it
+# changes). Sourced (bash); exports ASAN_OPTIONS, LSAN_OPTIONS and
+# UBSAN_OPTIONS.
 #
 # fast_unwind_on_malloc=0: Debian's libraries are built without frame
 # pointers, so the fast unwinder stops at the first frame inside one of them

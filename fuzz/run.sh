@@ -26,8 +26,15 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
-# The same sanitizer options and leak suppressions as CI's tests.
+# The same sanitizer options and leak suppressions as CI's tests, but for the
+# leak check at exit: libFuzzer checks for leaks itself, input by input
+# (-detect_leaks=1), and reports any memory that an input loses. At exit
+# there would only be memory that a library took once (fontconfig's), which
+# can be told by its function only with whole stacks, and a whole stack for
+# every allocation costs the targets from half to nine tenths of their runs.
+# So they keep the fast unwinder and leave out the check at exit.
 . .ci/sanitizer-options.sh
+export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=1:leak_check_at_exit=0"
 
 failed=()
 for t in "${targets[@]}"; do
@@ -35,8 +42,8 @@ for t in "${targets[@]}"; do
   artifacts="$build/artifacts/$t/"
   mkdir -p "$work" "$artifacts"
   echo "== fuzz $t (${seconds}s)"
-  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "fuzz/corpus/$t" \
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -detect_leaks=1 -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "fuzz/corpus/$t" \
       >"$build/$t.log" 2>&1; then
     tail -n 60 "$build/$t.log"
     failed+=("$t")
