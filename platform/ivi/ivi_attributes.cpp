@@ -12,9 +12,39 @@ namespace ivi {
 
 namespace {
 
-// What differs between the scalar attribute types.
+// Where a get hands its value out: a typed variable, or a text buffer under
+// the IVI buffer rule.
+template <typename T> struct ValueOut {
+    T *p;
+    bool ok() const { return p != nullptr; }
+    ViStatus put(const T &v, ViStatus result) const {
+        *p = v;
+        return result;
+    }
+};
+struct TextOut {
+    ViInt32 size;
+    ViChar *buf;
+    bool ok() const { return size == 0 || buf != nullptr; }
+    ViStatus put(const std::string &v, ViStatus result) const {
+        const ViStatus st = copyOut(v, size, buf);
+        return st != VI_SUCCESS ? st : result;
+    }
+};
+
+// What differs between the attribute types: the callback types, where the
+// value is kept, how it is handed in and out, and which types also name
+// fields of the error record.
+template <typename T> struct ScalarTraits {
+    using Stored = T; // the value as the attribute keeps it
+    using In = T;     // the value as a set or check hands it in
+    using Out = ValueOut<T>;
+    static constexpr bool hasRecord = false;
+    static bool present(T) { return true; }
+    static T arg(const T &v) { return v; }
+};
 template <typename T> struct Traits;
-template <> struct Traits<ViInt32> {
+template <> struct Traits<ViInt32> : ScalarTraits<ViInt32> {
     static constexpr Type type = Type::Int32;
     using Read = ReadAttrViInt32_CallbackPtr;
     using Write = WriteAttrViInt32_CallbackPtr;
@@ -25,8 +55,21 @@ template <> struct Traits<ViInt32> {
     static ViReal64 toReal(ViInt32 v) { return (ViReal64)v; }
     static ViInt32 fromReal(ViReal64 v) { return toInt32(v); }
     static std::string text(ViInt32 v) { return std::to_string(v); }
+    // The primary and secondary errors.
+    static constexpr bool hasRecord = true;
+    static Special recordOf(ViAttr id) {
+        return id == IVI_ATTR_PRIMARY_ERROR     ? Special::PrimaryError
+               : id == IVI_ATTR_SECONDARY_ERROR ? Special::SecondaryError
+                                                : Special::None;
+    }
+    static ViInt32 recordValue(const ErrorRecord &rec, Special sp) {
+        return sp == Special::PrimaryError ? rec.primary : rec.secondary;
+    }
+    static void storeRecord(ErrorRecord &rec, Special sp, ViInt32 v) {
+        (sp == Special::PrimaryError ? rec.primary : rec.secondary) = v;
+    }
 };
-template <> struct Traits<ViReal64> {
+template <> struct Traits<ViReal64> : ScalarTraits<ViReal64> {
     static constexpr Type type = Type::Real64;
     using Read = ReadAttrViReal64_CallbackPtr;
     using Write = WriteAttrViReal64_CallbackPtr;
@@ -38,7 +81,7 @@ template <> struct Traits<ViReal64> {
     static ViReal64 fromReal(ViReal64 v) { return v; }
     static std::string text(ViReal64 v) { return realText(v); }
 };
-template <> struct Traits<ViBoolean> {
+template <> struct Traits<ViBoolean> : ScalarTraits<ViBoolean> {
     static constexpr Type type = Type::Boolean;
     using Read = ReadAttrViBoolean_CallbackPtr;
     using Write = WriteAttrViBoolean_CallbackPtr;
@@ -50,7 +93,7 @@ template <> struct Traits<ViBoolean> {
     static ViBoolean fromReal(ViReal64 v) { return v != 0.0 ? VI_TRUE : VI_FALSE; }
     static std::string text(ViBoolean v) { return v ? "VI_TRUE" : "VI_FALSE"; }
 };
-template <> struct Traits<ViSession> {
+template <> struct Traits<ViSession> : ScalarTraits<ViSession> {
     static constexpr Type type = Type::Session;
     using Read = ReadAttrViSession_CallbackPtr;
     using Write = WriteAttrViSession_CallbackPtr;
@@ -62,7 +105,7 @@ template <> struct Traits<ViSession> {
     static ViSession fromReal(ViReal64 v) { return (ViSession)toInt32(v); }
     static std::string text(ViSession v) { return std::to_string(v); }
 };
-template <> struct Traits<ViAddr> {
+template <> struct Traits<ViAddr> : ScalarTraits<ViAddr> {
     static constexpr Type type = Type::Addr;
     using Read = ReadAttrViAddr_CallbackPtr;
     using Write = WriteAttrViAddr_CallbackPtr;
@@ -78,6 +121,31 @@ template <> struct Traits<ViAddr> {
         return buf;
     }
 };
+// Text attributes keep their own copy; a null text cannot be set or checked.
+template <> struct Traits<ViString> {
+    static constexpr Type type = Type::String;
+    using Read = ReadAttrViString_CallbackPtr;
+    using Write = WriteAttrViString_CallbackPtr;
+    using Check = CheckAttrViString_CallbackPtr;
+    using Coerce = CoerceAttrViString_CallbackPtr;
+    using Stored = std::string;
+    using In = ViConstString;
+    using Out = TextOut;
+    static constexpr bool numeric = false;
+    static std::string &value(Attribute &a) { return a.str; }
+    static bool present(ViConstString v) { return v != nullptr; }
+    static ViConstString arg(const std::string &v) { return v.c_str(); }
+    static std::string text(const std::string &v) { return "\"" + v + "\""; }
+    // The elaboration.
+    static constexpr bool hasRecord = true;
+    static Special recordOf(ViAttr id) {
+        return id == IVI_ATTR_ERROR_ELABORATION ? Special::Elaboration : Special::None;
+    }
+    static std::string recordValue(const ErrorRecord &rec, Special) { return rec.elaboration; }
+    static void storeRecord(ErrorRecord &rec, Special, ViConstString v) {
+        rec.elaboration = cutMessage(v);
+    }
+};
 
 bool sameValue(const Attribute &a, ViInt32 x, ViInt32 y) {
     (void)a;
@@ -90,7 +158,7 @@ bool sameValue(const Attribute &a, ViReal64 x, ViReal64 y) {
     const double scale = std::fmax(std::fabs(x), std::fabs(y));
     return std::fabs(x - y) <= scale * std::pow(10.0, -digits);
 }
-template <typename T> bool sameValue(const Attribute &, T x, T y) {
+template <typename T> bool sameValue(const Attribute &, const T &x, const T &y) {
     return x == y;
 }
 
@@ -225,7 +293,8 @@ ViStatus defaultCheck(ViSession vi, Attribute &a, ViConstString ch, ViReal64 val
     return rowForValue(table, value) < 0 ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS;
 }
 
-template <typename T> ViStatus runCheck(ViSession vi, Attribute &a, ViConstString ch, T value) {
+template <typename T>
+ViStatus runCheck(ViSession vi, Attribute &a, ViConstString ch, typename Traits<T>::In value) {
     if (a.check != nullptr)
         return fromAny<typename Traits<T>::Check>(a.check)(vi, ch, a.id, value);
     if constexpr (Traits<T>::numeric)
@@ -233,48 +302,87 @@ template <typename T> ViStatus runCheck(ViSession vi, Attribute &a, ViConstStrin
     return VI_SUCCESS;
 }
 
+// Runs a text read or coerce callback with a slot for Ivi_SetValInStringCallback;
+// text is what the callback handed over, when it did (set).
+template <typename Call>
+ViStatus withPendingText(Session &s, ViAttr id, Call call, bool &set, std::string &text) {
+    s.pending.push_back(PendingText{id, false, std::string()});
+    const size_t index = s.pending.size() - 1;
+    const ViStatus st = call();
+    PendingText p = std::move(s.pending[index]);
+    s.pending.resize(index);
+    set = p.set;
+    text = std::move(p.value);
+    return st;
+}
+
+// The read callback: v holds the present value and receives the new one.
 template <typename T>
-ViStatus runCoerce(ViSession vi, Attribute &a, ViConstString ch, T value, T &coerced) {
-    coerced = value;
-    if (a.coerce != nullptr)
-        return fromAny<typename Traits<T>::Coerce>(a.coerce)(vi, ch, a.id, value, &coerced);
-    if constexpr (Traits<T>::numeric) {
-        IviRangeTablePtr table = nullptr;
-        const ViStatus st = presentTable(vi, a, ch, table);
-        if (st < 0)
-            return st;
-        if (table != nullptr && table->rangeValues != nullptr && table->type == IVI_VAL_COERCED) {
-            const ViInt32 row = rowForValue(table, Traits<T>::toReal(value));
-            if (row >= 0) // a value in no row stays as it is
-                coerced = Traits<T>::fromReal(table->rangeValues[row].coerced);
-        }
+ViStatus runRead(ViSession vi, Session &s, Attribute &a, ViConstString ch,
+                 typename Traits<T>::Stored &v) {
+    auto read = fromAny<typename Traits<T>::Read>(a.read);
+    if constexpr (std::is_same_v<T, ViString>) {
+        bool set = false;
+        std::string text;
+        const ViStatus st = withPendingText(
+            s, a.id, [&] { return read(vi, ioOf(s), ch, a.id, v.c_str()); }, set, text);
+        if (st >= 0 && set)
+            v = std::move(text);
+        return st;
+    } else {
+        return read(vi, ioOf(s), ch, a.id, &v);
     }
-    return VI_SUCCESS;
 }
 
-// ---- the error record as attributes ----
-
-ViStatus getRecordInt(ErrorRecord &rec, const Attribute *a, ViAttr id, ViInt32 *out) {
-    const Special sp =
-        a ? a->special
-          : (id == IVI_ATTR_PRIMARY_ERROR ? Special::PrimaryError : Special::SecondaryError);
-    *out = sp == Special::PrimaryError ? rec.primary : rec.secondary;
-    return VI_SUCCESS;
+// The value to write: the coerce callback's, else for numbers the coerced
+// value of the range table's row; any other value as it is.
+template <typename T>
+ViStatus runCoerce(ViSession vi, Session &s, Attribute &a, ViConstString ch,
+                   typename Traits<T>::In value, typename Traits<T>::Stored &coerced) {
+    coerced = value;
+    if constexpr (std::is_same_v<T, ViString>) {
+        if (a.coerce == nullptr)
+            return VI_SUCCESS;
+        auto coerce = fromAny<typename Traits<T>::Coerce>(a.coerce);
+        bool set = false;
+        std::string text;
+        const ViStatus st = withPendingText(
+            s, a.id, [&] { return coerce(vi, ch, a.id, value); }, set, text);
+        if (st >= 0 && set)
+            coerced = std::move(text);
+        return st;
+    } else {
+        (void)s;
+        if (a.coerce != nullptr)
+            return fromAny<typename Traits<T>::Coerce>(a.coerce)(vi, ch, a.id, value, &coerced);
+        if constexpr (Traits<T>::numeric) {
+            IviRangeTablePtr table = nullptr;
+            const ViStatus st = presentTable(vi, a, ch, table);
+            if (st < 0)
+                return st;
+            if (table != nullptr && table->rangeValues != nullptr &&
+                table->type == IVI_VAL_COERCED) {
+                const ViInt32 row = rowForValue(table, Traits<T>::toReal(value));
+                if (row >= 0) // a value in no row stays as it is
+                    coerced = Traits<T>::fromReal(table->rangeValues[row].coerced);
+            }
+        }
+        return VI_SUCCESS;
+    }
 }
 
-bool isRecordInt(ViAttr id) {
-    return id == IVI_ATTR_PRIMARY_ERROR || id == IVI_ATTR_SECONDARY_ERROR;
-}
-
-// ---- scalar get, set and check ----
+// ---- get, set and check: one path for every type ----
 
 template <typename T>
-ViStatus getScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T *out) {
-    if constexpr (std::is_same_v<T, ViInt32>) {
-        if (vi == VI_NULL && isRecordInt(id)) {
-            if (out == nullptr)
+ViStatus getValue(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt,
+                  typename Traits<T>::Out out) {
+    using Tr = Traits<T>;
+    if constexpr (Tr::hasRecord) { // the calling thread's error record
+        const Special sp = Tr::recordOf(id);
+        if (vi == VI_NULL && sp != Special::None) {
+            if (!out.ok())
                 return IVI_ERROR_INVALID_PARAMETER;
-            return getRecordInt(threadError(), nullptr, id, out);
+            return out.put(Tr::recordValue(threadError(), sp), VI_SUCCESS);
         }
     }
     Frame f(vi);
@@ -282,43 +390,44 @@ ViStatus getScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T *ou
         return f.status();
     Session &s = f.s();
     Attribute *a = nullptr;
-    ViStatus st = findTyped(s, id, Traits<T>::type, a);
+    ViStatus st = findTyped(s, id, Tr::type, a);
     if (st < 0)
         return st;
     if ((st = readable(*a, opt)) < 0)
         return st;
-    if (out == nullptr)
+    if (!out.ok())
         return IVI_ERROR_INVALID_PARAMETER;
-    if constexpr (std::is_same_v<T, ViInt32>) {
+    if constexpr (Tr::hasRecord) {
         if (a->special != Special::None)
-            return getRecordInt(s.error, a, id, out);
+            return out.put(Tr::recordValue(s.error, a->special), VI_SUCCESS);
     }
     noteUse(s, *a, opt);
-    T v = Traits<T>::value(*a);
-    ViStatus result = VI_SUCCESS;
     if (callbacksRun(s, *a) && a->read != nullptr && !(cacheOn(s, *a) && a->valid)) {
-        result = fromAny<typename Traits<T>::Read>(a->read)(vi, ioOf(s), ch, id, &v);
+        typename Tr::Stored v = Tr::value(*a);
+        const ViStatus result = runRead<T>(vi, s, *a, ch, v);
         if (result < 0) {
             a->valid = false;
             return result;
         }
-        Traits<T>::value(*a) = v;
+        Tr::value(*a) = v;
         a->valid = cacheOn(s, *a);
         if ((st = engineStatusCheck(vi, s, *a, opt)) < 0)
             return st;
+        return out.put(v, result);
     }
-    *out = v;
-    return result;
+    return out.put(Tr::value(*a), VI_SUCCESS);
 }
 
 template <typename T>
-ViStatus setScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T value) {
-    if constexpr (std::is_same_v<T, ViInt32>) {
-        if (vi == VI_NULL && isRecordInt(id)) {
+ViStatus setValue(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt,
+                  typename Traits<T>::In value) {
+    using Tr = Traits<T>;
+    if constexpr (Tr::hasRecord) { // the calling thread's error record
+        const Special sp = Tr::recordOf(id);
+        if (vi == VI_NULL && sp != Special::None) {
             if (opt & IVI_VAL_DIRECT_USER_CALL)
                 return IVI_ERROR_IVI_ATTR_NOT_WRITABLE;
-            ErrorRecord &rec = threadError();
-            (id == IVI_ATTR_PRIMARY_ERROR ? rec.primary : rec.secondary) = value;
+            Tr::storeRecord(threadError(), sp, value);
             return VI_SUCCESS;
         }
     }
@@ -327,14 +436,16 @@ ViStatus setScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T val
         return f.status();
     Session &s = f.s();
     Attribute *a = nullptr;
-    ViStatus st = findTyped(s, id, Traits<T>::type, a);
+    ViStatus st = findTyped(s, id, Tr::type, a);
     if (st < 0)
         return st;
     if ((st = writable(*a, opt)) < 0)
         return st;
-    if constexpr (std::is_same_v<T, ViInt32>) {
+    if (!Tr::present(value))
+        return IVI_ERROR_INVALID_PARAMETER;
+    if constexpr (Tr::hasRecord) {
         if (a->special != Special::None) {
-            (a->special == Special::PrimaryError ? s.error.primary : s.error.secondary) = value;
+            Tr::storeRecord(s.error, a->special, value);
             return VI_SUCCESS;
         }
     }
@@ -344,18 +455,19 @@ ViStatus setScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T val
             return st;
         keepWarning(warning, st);
     }
-    T coerced = value;
-    if ((st = runCoerce<T>(vi, *a, ch, value, coerced)) < 0)
+    typename Tr::Stored coerced;
+    if ((st = runCoerce<T>(vi, s, *a, ch, value, coerced)) < 0)
         return st;
     keepWarning(warning, st);
-    if (!sameValue(*a, value, coerced))
-        noteCoercion(s, *a, Traits<T>::text(value), Traits<T>::text(coerced));
+    const typename Tr::Stored wanted = value;
+    if (!sameValue(*a, wanted, coerced))
+        noteCoercion(s, *a, Tr::text(wanted), Tr::text(coerced));
 
     const bool caching = cacheOn(s, *a);
-    if (!(caching && a->valid && sameValue(*a, Traits<T>::value(*a), coerced))) {
+    if (!(caching && a->valid && sameValue(*a, Tr::value(*a), coerced))) {
         bool ranIO = false;
         if (callbacksRun(s, *a) && a->write != nullptr) {
-            st = fromAny<typename Traits<T>::Write>(a->write)(vi, ioOf(s), ch, id, coerced);
+            st = fromAny<typename Tr::Write>(a->write)(vi, ioOf(s), ch, id, Tr::arg(coerced));
             if (st < 0) {
                 a->valid = false;
                 return st;
@@ -363,7 +475,7 @@ ViStatus setScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T val
             keepWarning(warning, st);
             ranIO = true;
         }
-        Traits<T>::value(*a) = coerced;
+        Tr::value(*a) = std::move(coerced);
         a->valid = caching;
         noteSet(s, *a, opt);
         if (ranIO && (st = engineStatusCheck(vi, s, *a, opt)) < 0)
@@ -375,7 +487,8 @@ ViStatus setScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T val
 }
 
 template <typename T>
-ViStatus checkScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T value) {
+ViStatus checkValue(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt,
+                    typename Traits<T>::In value) {
     Frame f(vi);
     if (f.status() < 0)
         return f.status();
@@ -385,6 +498,8 @@ ViStatus checkScalar(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt, T v
         return st;
     if ((st = writable(*a, opt)) < 0)
         return st;
+    if (!Traits<T>::present(value))
+        return IVI_ERROR_INVALID_PARAMETER;
     return runCheck<T>(vi, *a, ch, value);
 }
 
@@ -425,21 +540,6 @@ ViStatus setCallback(ViSession vi, ViAttr id, Type type, Slot slot, AnyFn fn) {
                                        &Attribute::coerce};
     a->*slots[(int)slot] = fn;
     return VI_SUCCESS;
-}
-
-// ---- text attributes ----
-
-// Runs a text read or coerce callback with a slot for Ivi_SetValInStringCallback.
-template <typename Call>
-ViStatus withPendingText(Session &s, ViAttr id, Call call, bool &set, std::string &text) {
-    s.pending.push_back(PendingText{id, false, std::string()});
-    const size_t index = s.pending.size() - 1;
-    const ViStatus st = call();
-    PendingText p = std::move(s.pending[index]);
-    s.pending.resize(index);
-    set = p.set;
-    text = std::move(p.value);
-    return st;
 }
 
 template <typename T>
@@ -668,15 +768,15 @@ ViStatus Ivi_SetAttributeFlags(ViSession vi, ViAttr attributeId, ViInt32 flags) 
 #define IVI_SCALAR_ACCESSORS(Suffix, T)                                                            \
     ViStatus Ivi_GetAttribute##Suffix(ViSession vi, ViConstString channelName, ViAttr attributeId, \
                                       ViInt32 optionFlags, T *value) {                             \
-        return getScalar<T>(vi, channelName, attributeId, optionFlags, value);                     \
+        return getValue<T>(vi, channelName, attributeId, optionFlags, ValueOut<T>{value});         \
     }                                                                                              \
     ViStatus Ivi_SetAttribute##Suffix(ViSession vi, ViConstString channelName, ViAttr attributeId, \
                                       ViInt32 optionFlags, T value) {                              \
-        return setScalar<T>(vi, channelName, attributeId, optionFlags, value);                     \
+        return setValue<T>(vi, channelName, attributeId, optionFlags, value);                      \
     }                                                                                              \
     ViStatus Ivi_CheckAttribute##Suffix(ViSession vi, ViConstString channelName,                   \
                                         ViAttr attributeId, ViInt32 optionFlags, T value) {        \
-        return checkScalar<T>(vi, channelName, attributeId, optionFlags, value);                   \
+        return checkValue<T>(vi, channelName, attributeId, optionFlags, value);                    \
     }
 
 IVI_SCALAR_ACCESSORS(ViInt32, ViInt32)
@@ -687,133 +787,17 @@ IVI_SCALAR_ACCESSORS(ViAddr, ViAddr)
 
 ViStatus Ivi_GetAttributeViString(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                   ViInt32 optionFlags, ViInt32 bufSize, ViChar value[]) {
-    if (vi == VI_NULL && attributeId == IVI_ATTR_ERROR_ELABORATION)
-        return copyOut(threadError().elaboration, bufSize, value);
-    Frame f(vi);
-    if (f.status() < 0)
-        return f.status();
-    Session &s = f.s();
-    Attribute *a = nullptr;
-    ViStatus st = findTyped(s, attributeId, Type::String, a);
-    if (st < 0)
-        return st;
-    if ((st = readable(*a, optionFlags)) < 0)
-        return st;
-    if (bufSize != 0 && value == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    if (a->special != Special::None)
-        return copyOut(s.error.elaboration, bufSize, value);
-    noteUse(s, *a, optionFlags);
-    ViStatus result = VI_SUCCESS;
-    if (callbacksRun(s, *a) && a->read != nullptr && !(cacheOn(s, *a) && a->valid)) {
-        auto read = fromAny<ReadAttrViString_CallbackPtr>(a->read);
-        const std::string present = a->str;
-        bool set = false;
-        std::string text;
-        result = withPendingText(
-            s, attributeId,
-            [&] { return read(vi, ioOf(s), channelName, attributeId, present.c_str()); }, set,
-            text);
-        if (result < 0) {
-            a->valid = false;
-            return result;
-        }
-        if (set)
-            a->str = std::move(text);
-        a->valid = cacheOn(s, *a);
-        if ((st = engineStatusCheck(vi, s, *a, optionFlags)) < 0)
-            return st;
-    }
-    st = copyOut(a->str, bufSize, value);
-    return st != VI_SUCCESS ? st : result;
+    return getValue<ViString>(vi, channelName, attributeId, optionFlags, TextOut{bufSize, value});
 }
 
 ViStatus Ivi_SetAttributeViString(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                   ViInt32 optionFlags, ViConstString value) {
-    if (vi == VI_NULL && attributeId == IVI_ATTR_ERROR_ELABORATION) {
-        if (optionFlags & IVI_VAL_DIRECT_USER_CALL)
-            return IVI_ERROR_IVI_ATTR_NOT_WRITABLE;
-        threadError().elaboration = cutMessage(value);
-        return VI_SUCCESS;
-    }
-    Frame f(vi);
-    if (f.status() < 0)
-        return f.status();
-    Session &s = f.s();
-    Attribute *a = nullptr;
-    ViStatus st = findTyped(s, attributeId, Type::String, a);
-    if (st < 0)
-        return st;
-    if ((st = writable(*a, optionFlags)) < 0)
-        return st;
-    if (value == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    if (a->special != Special::None) {
-        s.error.elaboration = cutMessage(value);
-        return VI_SUCCESS;
-    }
-    ViStatus warning = VI_SUCCESS;
-    if (s.rangeCheck->b && a->check != nullptr) {
-        st = fromAny<CheckAttrViString_CallbackPtr>(a->check)(vi, channelName, attributeId, value);
-        if (st < 0)
-            return st;
-        keepWarning(warning, st);
-    }
-    std::string coerced = value;
-    if (a->coerce != nullptr) {
-        auto coerce = fromAny<CoerceAttrViString_CallbackPtr>(a->coerce);
-        bool set = false;
-        std::string text;
-        st = withPendingText(
-            s, attributeId, [&] { return coerce(vi, channelName, attributeId, value); }, set, text);
-        if (st < 0)
-            return st;
-        keepWarning(warning, st);
-        if (set && text != coerced) {
-            noteCoercion(s, *a, "\"" + coerced + "\"", "\"" + text + "\"");
-            coerced = std::move(text);
-        }
-    }
-    const bool caching = cacheOn(s, *a);
-    if (!(caching && a->valid && a->str == coerced)) {
-        bool ranIO = false;
-        if (callbacksRun(s, *a) && a->write != nullptr) {
-            st = fromAny<WriteAttrViString_CallbackPtr>(a->write)(vi, ioOf(s), channelName,
-                                                                  attributeId, coerced.c_str());
-            if (st < 0) {
-                a->valid = false;
-                return st;
-            }
-            keepWarning(warning, st);
-            ranIO = true;
-        }
-        a->str = std::move(coerced);
-        a->valid = caching;
-        noteSet(s, *a, optionFlags);
-        if (ranIO && (st = engineStatusCheck(vi, s, *a, optionFlags)) < 0)
-            return st;
-    } else if (!(optionFlags & IVI_VAL_DONT_MARK_AS_SET_BY_USER)) {
-        a->setByUser = true;
-    }
-    return warning;
+    return setValue<ViString>(vi, channelName, attributeId, optionFlags, value);
 }
 
 ViStatus Ivi_CheckAttributeViString(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                     ViInt32 optionFlags, ViConstString value) {
-    Frame f(vi);
-    if (f.status() < 0)
-        return f.status();
-    Attribute *a = nullptr;
-    ViStatus st = findTyped(f.s(), attributeId, Type::String, a);
-    if (st < 0)
-        return st;
-    if ((st = writable(*a, optionFlags)) < 0)
-        return st;
-    if (value == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    if (a->check == nullptr)
-        return VI_SUCCESS;
-    return fromAny<CheckAttrViString_CallbackPtr>(a->check)(vi, channelName, attributeId, value);
+    return checkValue<ViString>(vi, channelName, attributeId, optionFlags, value);
 }
 
 ViStatus Ivi_SetValInStringCallback(ViSession vi, ViAttr attributeId, ViConstString value) {

@@ -53,32 +53,35 @@ ViSession ownerOf(IviRangeTablePtr table) {
     return it == o.tables.end() ? VI_NULL : it->second->owner;
 }
 
-// Finds the row; -1 and the status when there is none.
-ViStatus findByValue(IviRangeTablePtr table, ViReal64 value, ViInt32 &index) {
-    if (table == nullptr || table->rangeValues == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    index = rowForValue(table, value);
-    return index < 0 ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS;
+// A row number to look up, told apart from a value.
+struct Index {
+    ViInt32 row;
+};
+
+// The row of a lookup: by value, by text or by index; a status when there is
+// none.
+ViStatus findRow(IviRangeTablePtr table, ViReal64 value, ViInt32 &row) {
+    row = rowForValue(table, value);
+    return row < 0 ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS;
 }
 
-ViStatus findByText(IviRangeTablePtr table, ViConstString text, ViInt32 &index) {
-    if (table == nullptr || table->rangeValues == nullptr || text == nullptr)
+ViStatus findRow(IviRangeTablePtr table, ViConstString text, ViInt32 &row) {
+    if (text == nullptr)
         return IVI_ERROR_INVALID_PARAMETER;
     for (ViInt32 i = 0; !isEnd(table->rangeValues[i]); ++i) {
         const char *word = table->rangeValues[i].cmdString;
         if (word != nullptr && std::strcmp(word, text) == 0) {
-            index = i;
+            row = i;
             return VI_SUCCESS;
         }
     }
     return IVI_ERROR_INVALID_VALUE;
 }
 
-ViStatus checkIndex(IviRangeTablePtr table, ViInt32 index) {
-    if (table == nullptr || table->rangeValues == nullptr)
+ViStatus findRow(IviRangeTablePtr table, Index index, ViInt32 &row) {
+    if (index.row < 0 || index.row >= rowCount(table))
         return IVI_ERROR_INVALID_PARAMETER;
-    if (index < 0 || index >= rowCount(table))
-        return IVI_ERROR_INVALID_PARAMETER;
+    row = index.row;
     return VI_SUCCESS;
 }
 
@@ -87,18 +90,32 @@ template <typename T> void put(T *out, T value) {
         *out = value;
 }
 
-void putInt32Row(const IviRangeTableEntry &e, ViInt32 *discreteOrMin, ViInt32 *max,
-                 ViInt32 *coerced) {
-    put(discreteOrMin, toInt32(e.discreteOrMin));
-    put(max, toInt32(e.max));
-    put(coerced, toInt32(e.coerced));
+ViInt32 fieldAs(ViReal64 field, ViInt32 *) {
+    return toInt32(field);
+}
+ViReal64 fieldAs(ViReal64 field, ViReal64 *) {
+    return field;
 }
 
-void putReal64Row(const IviRangeTableEntry &e, ViReal64 *discreteOrMin, ViReal64 *max,
-                  ViReal64 *coerced) {
-    put(discreteOrMin, e.discreteOrMin);
-    put(max, e.max);
-    put(coerced, e.coerced);
+// Every lookup of an entry: finds the row by key and writes the outputs that
+// are not null; nothing when no row is found.
+template <typename T, typename Key>
+ViStatus lookUp(IviRangeTablePtr table, Key key, T *discreteOrMin, T *max, T *coerced,
+                ViInt32 *tableIndex, ViConstString *cmdString, ViInt32 *cmdValue) {
+    if (table == nullptr || table->rangeValues == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    ViInt32 row = -1;
+    const ViStatus st = findRow(table, key, row);
+    if (st < 0)
+        return st;
+    const IviRangeTableEntry &e = table->rangeValues[row];
+    put(discreteOrMin, fieldAs(e.discreteOrMin, discreteOrMin));
+    put(max, fieldAs(e.max, max));
+    put(coerced, fieldAs(e.coerced, coerced));
+    put(tableIndex, row);
+    put(cmdString, e.cmdString);
+    put(cmdValue, e.cmdValue);
+    return VI_SUCCESS;
 }
 
 } // namespace
@@ -247,86 +264,41 @@ ViStatus Ivi_GetViInt32EntryFromValue(ViInt32 value, IviRangeTablePtr rangeTable
                                       ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
                                       ViInt32 *tableIndex, ViConstString *cmdString,
                                       ViInt32 *cmdValue) {
-    ViInt32 i = -1;
-    const ViStatus st = findByValue(rangeTable, (ViReal64)value, i);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
-    putInt32Row(e, discreteOrMin, max, coerced);
-    put(tableIndex, i);
-    put(cmdString, e.cmdString);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, (ViReal64)value, discreteOrMin, max, coerced, tableIndex, cmdString,
+                  cmdValue);
 }
 
 ViStatus Ivi_GetViInt32EntryFromString(ViConstString string, IviRangeTablePtr rangeTable,
                                        ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
                                        ViInt32 *tableIndex, ViInt32 *cmdValue) {
-    ViInt32 i = -1;
-    const ViStatus st = findByText(rangeTable, string, i);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
-    putInt32Row(e, discreteOrMin, max, coerced);
-    put(tableIndex, i);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, string, discreteOrMin, max, coerced, tableIndex, nullptr, cmdValue);
 }
 
 ViStatus Ivi_GetViInt32EntryFromIndex(ViInt32 index, IviRangeTablePtr rangeTable,
                                       ViInt32 *discreteOrMin, ViInt32 *max, ViInt32 *coerced,
                                       ViConstString *cmdString, ViInt32 *cmdValue) {
-    const ViStatus st = checkIndex(rangeTable, index);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[index];
-    putInt32Row(e, discreteOrMin, max, coerced);
-    put(cmdString, e.cmdString);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, Index{index}, discreteOrMin, max, coerced, nullptr, cmdString,
+                  cmdValue);
 }
 
 ViStatus Ivi_GetViReal64EntryFromValue(ViReal64 value, IviRangeTablePtr rangeTable,
                                        ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
                                        ViInt32 *tableIndex, ViConstString *cmdString,
                                        ViInt32 *cmdValue) {
-    ViInt32 i = -1;
-    const ViStatus st = findByValue(rangeTable, value, i);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
-    putReal64Row(e, discreteOrMin, max, coerced);
-    put(tableIndex, i);
-    put(cmdString, e.cmdString);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, value, discreteOrMin, max, coerced, tableIndex, cmdString, cmdValue);
 }
 
 ViStatus Ivi_GetViReal64EntryFromString(ViConstString string, IviRangeTablePtr rangeTable,
                                         ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
                                         ViInt32 *tableIndex, ViInt32 *cmdValue) {
-    ViInt32 i = -1;
-    const ViStatus st = findByText(rangeTable, string, i);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[i];
-    putReal64Row(e, discreteOrMin, max, coerced);
-    put(tableIndex, i);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, string, discreteOrMin, max, coerced, tableIndex, nullptr, cmdValue);
 }
 
 ViStatus Ivi_GetViReal64EntryFromIndex(ViInt32 index, IviRangeTablePtr rangeTable,
                                        ViReal64 *discreteOrMin, ViReal64 *max, ViReal64 *coerced,
                                        ViConstString *cmdString, ViInt32 *cmdValue) {
-    const ViStatus st = checkIndex(rangeTable, index);
-    if (st < 0)
-        return st;
-    const IviRangeTableEntry &e = rangeTable->rangeValues[index];
-    putReal64Row(e, discreteOrMin, max, coerced);
-    put(cmdString, e.cmdString);
-    put(cmdValue, e.cmdValue);
-    return VI_SUCCESS;
+    return lookUp(rangeTable, Index{index}, discreteOrMin, max, coerced, nullptr, cmdString,
+                  cmdValue);
 }
 
 } // extern "C"
