@@ -7,6 +7,7 @@
 #include "trace_console.h"
 #include "visa.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -325,11 +326,42 @@ const char *wordOf(const NamedValue *words, size_t count, const ViInt32 *var) {
     return nullptr;
 }
 
+// An answer line: ">>> " and the answer's text, cut to the line's 254
+// characters. Built by copying, without printf formatting.
+struct AnswerLine {
+    char text[LINE_SIZE];
+};
+
+void setLine(AnswerLine &line, const char *value, size_t length) {
+    static const char kMark[] = ">>> ";
+    const size_t mark = sizeof kMark - 1;
+    if (length > LINE_SIZE - 1 - mark)
+        length = LINE_SIZE - 1 - mark;
+    memcpy(line.text, kMark, mark);
+    memcpy(line.text + mark, value, length);
+    line.text[mark + length] = '\0';
+}
+
+void setLineInt(AnswerLine &line, long value) {
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    setLine(line, digits, (size_t)(end.ptr - digits));
+}
+
+// The "%le" form: one digit, point, six digits, exponent of two digits or more.
+void setLineReal(AnswerLine &line, ViReal64 value) {
+    char digits[32];
+    std::to_chars_result end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 6);
+    setLine(line, digits, (size_t)(end.ptr - digits));
+}
+
 // Writes one answer through the places in args and traces its line. The
 // line is built only while Log3 is on.
 void answer(const Answer &a, const char *fixedLine, va_list args) {
-    char line[LINE_SIZE] = {0};
+    AnswerLine line;
     const bool traced = Log3 != 0 && fixedLine == nullptr;
+    line.text[0] = '\0';
     switch (a.shape) {
     case SHAPE_FIRST_INT:
         *va_arg(args, ViInt32 *) = 0;
@@ -338,21 +370,21 @@ void answer(const Answer &a, const char *fixedLine, va_list args) {
         ViInt16 v = *a.shortVar;
         *va_arg(args, ViInt16 *) = v;
         if (traced)
-            snprintf(line, sizeof line, ">>> %ld", (long)v);
+            setLineInt(line, (long)v);
         break;
     }
     case SHAPE_INT: {
         ViInt32 v = a.computeInt ? a.computeInt() : *a.intVar;
         *va_arg(args, ViInt32 *) = v;
         if (traced)
-            snprintf(line, sizeof line, ">>> %ld", (long)v);
+            setLineInt(line, (long)v);
         break;
     }
     case SHAPE_REAL: {
         ViReal64 v = a.computeReal ? a.computeReal() : *a.realVar;
         *va_arg(args, ViReal64 *) = v;
         if (traced)
-            snprintf(line, sizeof line, ">>> %le", v);
+            setLineReal(line, v);
         break;
     }
     case SHAPE_WORD: {
@@ -365,7 +397,7 @@ void answer(const Answer &a, const char *fixedLine, va_list args) {
         memcpy(buffer, word, len + 1);
         *count = (ViInt32)(a.countWithoutNul ? len : len + 1);
         if (traced)
-            snprintf(line, sizeof line, ">>> %s", word);
+            setLine(line, word, len);
         break;
     }
     case SHAPE_INT_WORD: {
@@ -373,13 +405,13 @@ void answer(const Answer &a, const char *fixedLine, va_list args) {
         *va_arg(args, ViInt32 *) = *a.intVar;
         const char *word = wordOf(a.words, a.wordCount, a.intVar);
         if (traced && word != nullptr)
-            snprintf(line, sizeof line, ">>> %s", word);
+            setLine(line, word, strlen(word));
         else if (traced)
-            snprintf(line, sizeof line, ">>> %ld", (long)*a.intVar);
+            setLineInt(line, (long)*a.intVar);
         break;
     }
     }
-    trace(Log3, fixedLine ? fixedLine : line);
+    trace(Log3, fixedLine ? fixedLine : line.text);
 }
 
 } // namespace
@@ -512,7 +544,7 @@ ViStatus viCustomQueryf(ViSession io, ViConstString writeFmt, ViConstString read
 
 ViStatus viCustomRead(ViSession io, ViBuf buf, ViUInt32 count, ViUInt32 *retCount) {
     (void)io;
-    char line[LINE_SIZE];
+    AnswerLine line;
     trace(Log2, "viRead called");
     if (LastPrintCode != 1)
         return VI_SUCCESS;
@@ -526,8 +558,8 @@ ViStatus viCustomRead(ViSession io, ViBuf buf, ViUInt32 count, ViUInt32 *retCoun
     if (retCount != nullptr)
         *retCount = n;
     if (Log3) {
-        snprintf(line, sizeof line, ">>> %.*s", (int)n, kIdentification);
-        trace(Log3, line);
+        setLine(line, kIdentification, n);
+        trace(Log3, line.text);
     }
     return VI_SUCCESS;
 }
