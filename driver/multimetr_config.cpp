@@ -9,8 +9,6 @@
 
 #include "multimetr_private.h"
 
-namespace {
-
 // A pair of attributes written under the lock by one configure function.
 struct AttributePair {
     ViAttr first;
@@ -19,26 +17,27 @@ struct AttributePair {
     const char *secondName;
 };
 
-const AttributePair kAcBandwidthPair = {MULTIMETR_ATTR_AC_MIN_FREQ, "AC Min Frequency",
-                                        MULTIMETR_ATTR_AC_MAX_FREQ, "AC Max Frequency"};
-const AttributePair kThermocouplePair = {MULTIMETR_ATTR_TEMP_TC_TYPE, "Thermocouple Type",
-                                         MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE,
-                                         "Reference Junction Type"};
-const AttributePair kRtdPair = {MULTIMETR_ATTR_TEMP_RTD_ALPHA, "Alpha", MULTIMETR_ATTR_TEMP_RTD_RES,
-                                "Resistance"};
+static const AttributePair kAcBandwidthPair = {MULTIMETR_ATTR_AC_MIN_FREQ, "AC Min Frequency",
+                                               MULTIMETR_ATTR_AC_MAX_FREQ, "AC Max Frequency"};
+static const AttributePair kThermocouplePair = {MULTIMETR_ATTR_TEMP_TC_TYPE, "Thermocouple Type",
+                                                MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE,
+                                                "Reference Junction Type"};
+static const AttributePair kRtdPair = {MULTIMETR_ATTR_TEMP_RTD_ALPHA, "Alpha",
+                                       MULTIMETR_ATTR_TEMP_RTD_RES, "Resistance"};
 
 // The driver's own set of an attribute of either type.
-ViStatus SetAttribute(ViSession vi, ViAttr attribute, ViInt32 value) {
+static ViStatus SetAttribute(ViSession vi, ViAttr attribute, ViInt32 value) {
     return Ivi_SetAttributeViInt32(vi, VI_NULL, attribute, 0, value);
 }
-ViStatus SetAttribute(ViSession vi, ViAttr attribute, ViReal64 value) {
+static ViStatus SetAttribute(ViSession vi, ViAttr attribute, ViReal64 value) {
     return Ivi_SetAttributeViReal64(vi, VI_NULL, attribute, 0, value);
 }
 
 // Writes both attributes of the pair (parameters 2 and 3), then checks the
 // instrument status.
 template <typename T>
-ViStatus ConfigurePair(ViSession vi, const AttributePair &pair, T firstValue, T secondValue) {
+static ViStatus ConfigurePair(ViSession vi, const AttributePair &pair, T firstValue,
+                              T secondValue) {
     ViStatus error = VI_SUCCESS;
 
     DRV_CHECK(multimetr_EnterFrame(vi, MULTIMETR_FRAME_QUIET, VI_NULL));
@@ -48,8 +47,6 @@ ViStatus ConfigurePair(ViSession vi, const AttributePair &pair, T firstValue, T 
 Error:
     return multimetr_LeaveFrame(vi, MULTIMETR_FRAME_QUIET, VI_NULL, error);
 }
-
-} // namespace
 
 extern "C" {
 

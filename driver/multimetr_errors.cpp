@@ -12,10 +12,8 @@
 #include "multimetr_private.h"
 #include "visa_custom.h"
 
-namespace {
-
 // The driver's status codes and their texts, closed by an end row.
-const IviStringValueEntry kStatusTable[] = {
+static const IviStringValueEntry kStatusTable[] = {
     {MULTIMETR_WARN_OVER_RANGE, "Over range."},
     {MULTIMETR_ERROR_MAX_TIME_EXCEEDED, "Max Time exceeded before operation completed."},
     {MULTIMETR_ERROR_TRIGGER_NOT_SOFTWARE, "The trigger source is not software trigger."},
@@ -24,15 +22,13 @@ const IviStringValueEntry kStatusTable[] = {
 
 // Appends one status line ("Primary Error: (Hex 0x...) text") to the
 // composed error text, never past its end.
-void AppendStatusLine(ViChar *text, size_t size, const char *label, ViStatus code,
-                      const char *codeText) {
+static void AppendStatusLine(ViChar *text, size_t size, const char *label, ViStatus code,
+                             const char *codeText) {
     size_t used = std::strlen(text);
     if (used + 1 < size)
         std::snprintf(text + used, size - used, "%s: (Hex 0x%08X) %s\n", label, (unsigned)code,
                       codeText);
 }
-
-} // namespace
 
 extern "C" {
 

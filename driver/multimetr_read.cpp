@@ -12,17 +12,15 @@
 #include "visa.h"
 #include "visa_custom.h"
 
-namespace {
-
 // The answer by which the instrument reports over range.
-const ViReal64 kOverRangeAnswer = 9.9e37;
+static const ViReal64 kOverRangeAnswer = 9.9e37;
 // A draw of the shared generator runs from 0 to this value.
-const ViReal64 kDrawDivisor = 32767.0;
+static const ViReal64 kDrawDivisor = 32767.0;
 
 // The range that a simulated reading is scaled by: a range above 0 (or not a
 // number) as it stands, auto range on the auto-range value, any other setting
 // the largest range of the present function.
-ViStatus SimulatedRange(ViSession vi, ViReal64 *range) {
+static ViStatus SimulatedRange(ViSession vi, ViReal64 *range) {
     ViStatus error = VI_SUCCESS;
 
     DRV_CHECK(Ivi_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, 0, range));
@@ -39,11 +37,9 @@ Error:
 }
 
 // One simulated reading: the range times a draw of the shared generator.
-ViReal64 SimulatedReading(ViReal64 range) {
+static ViReal64 SimulatedReading(ViReal64 range) {
     return range * (viCustomRandom() / kDrawDivisor);
 }
-
-} // namespace
 
 extern "C" {
 

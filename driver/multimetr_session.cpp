@@ -14,21 +14,19 @@
 #include "visa.h"
 #include "visa_custom.h"
 
-namespace {
-
-const char kDriverPrefix[] = "multimetr";
-const char kIdPrefix[] = "MULTIMETR";
+static const char kDriverPrefix[] = "multimetr";
+static const char kIdPrefix[] = "MULTIMETR";
 
 // I/O session settings made at session initialisation.
-const ViUInt32 kIoTimeout = 5000;
-const ViUInt32 kIoBufferSize = 4000;
+static const ViUInt32 kIoTimeout = 5000;
+static const ViUInt32 kIoBufferSize = 4000;
 
 // The engine's attribute flags lie in the low 16 bits of a flags value.
-const ViInt32 kAttributeFlagBits = 0xFFFF;
+static const ViInt32 kAttributeFlagBits = 0xFFFF;
 
 // Closes the I/O session of a session being given up after its
 // initialisation succeeded (the default setup of a logical name failed).
-void DropIoSession(ViSession vi) {
+static void DropIoSession(ViSession vi) {
     if (Ivi_Simulating(vi))
         return;
     ViSession io = Ivi_IOSession(vi);
@@ -40,8 +38,8 @@ void DropIoSession(ViSession vi) {
 // Session initialisation: seeds the shared generator, creates the attributes,
 // opens and sets up the I/O session (not simulating), resets or sets up the
 // instrument, checks the identification when asked and the instrument status.
-ViStatus multimetr_InitSession(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
-                               ViSession vi) {
+static ViStatus multimetr_InitSession(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset,
+                                      ViSession vi) {
     ViStatus error = VI_SUCCESS;
     ViSession io = VI_NULL;
     ViSession rmSession = VI_NULL;
@@ -90,8 +88,6 @@ Error:
         viClose(io);
     return error;
 }
-
-} // namespace
 
 extern "C" {
 

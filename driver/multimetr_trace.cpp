@@ -6,11 +6,9 @@
 #include <charconv>
 #include <cstring>
 
-namespace {
-
 // Puts text and then the value's characters into tempstring, cut to its 254
 // characters, and appends it when the switch is on.
-void TraceComposed(int enabled, const char *text, const char *value, size_t valueLength) {
+static void TraceComposed(int enabled, const char *text, const char *value, size_t valueLength) {
     size_t used = std::strlen(text);
     if (used > TEMPSTRING_SIZE - 1)
         used = TEMPSTRING_SIZE - 1;
@@ -36,7 +34,7 @@ struct FrameRow {
 
 // The lines' texts, the spelling of "season" included, are kept as they
 // stand: the trace console has always shown them so.
-const FrameRow kFrames[] = {
+static const FrameRow kFrames[] = {
     /* MULTIMETR_FRAME_QUIET */ {VI_NULL, &Log1, VI_NULL, VI_FALSE, VI_FALSE},
     /* MULTIMETR_FRAME_LOCKS */ {"locks session", &Log1, "unlocks session", VI_FALSE, VI_FALSE},
     /* MULTIMETR_FRAME_LOCKED_SESSION */
@@ -49,8 +47,6 @@ const FrameRow kFrames[] = {
     /* MULTIMETR_FRAME_ERROR_INFO */
     {"locked season", &Log1, "unlocked season", VI_TRUE, VI_FALSE},
 };
-
-} // namespace
 
 void multimetr_TraceInt(int enabled, const char *text, int value) {
     char digits[16];
