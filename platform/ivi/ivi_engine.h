@@ -445,7 +445,9 @@ typedef ViStatus (*IviCheckStatusCallbackPtr)(ViSession vi, ViSession io);
 
 /* Creates a session for the driver prefix with the option string's settings
  * (VI_NULL counts as ""). *newVi is VI_NULL first, the new handle on
- * success. Option errors are recorded on VI_NULL. */
+ * success. Option errors are recorded on VI_NULL. At most 65535 sessions
+ * are open at once; beyond that, or once every handle has been given, it
+ * fails with IVI_ERROR_OUT_OF_MEMORY ("No session handle is left."). */
 ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optionString,
                                ViSession *newVi);
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace ivi {
 
@@ -37,6 +38,7 @@ struct Table {
     ViUInt32 firstFree = 0;                 // free list of slots to use again, 0 at its end
     ViInt32 live = 0;                       // sessions not disposed of
 };
+static_assert(std::is_trivially_destructible_v<Table>);
 constinit Table gTable{};
 
 // A free slot under the table's mutex, with its generation set; null when
