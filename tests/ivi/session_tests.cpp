@@ -91,6 +91,21 @@ TEST(Sessions, HandlesAreUniqueAndNeverReused) {
     EXPECT_EQ(Ivi_LiveSessionCount(), before);
 }
 
+// More openings than a place in the table has handles: the handles stay
+// unique all the same.
+TEST(Sessions, HandlesStayUniqueOverManyOpenings) {
+    constexpr int kOpenings = 70000;
+    std::vector<ViSession> handles;
+    handles.reserve(kOpenings);
+    for (int i = 0; i < kOpenings; ++i) {
+        ViSession vi = VI_NULL;
+        ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "", &vi), VI_SUCCESS);
+        handles.push_back(vi);
+        ASSERT_EQ(Ivi_Dispose(vi), VI_SUCCESS);
+    }
+    EXPECT_EQ(std::set<ViSession>(handles.begin(), handles.end()).size(), handles.size());
+}
+
 TEST(Sessions, CreationRefusesNullAndEmptyArguments) {
     ViSession vi = 5;
     EXPECT_EQ(Ivi_SpecificDriverNew("", "", &vi), IVI_ERROR_INVALID_PARAMETER);

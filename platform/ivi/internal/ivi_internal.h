@@ -227,6 +227,7 @@ void releaseSlot(Session &s);
 // 5. A slot's generation only grows and a slot whose generations are used up
 //    is retired, so no handle is given twice
 //    (Sessions.HandlesAreUniqueAndNeverReused,
+//    Sessions.HandlesStayUniqueOverManyOpenings,
 //    Sessions.ManyLiveSessionsEachFindTheirOwn).
 // 6. Locks are taken in one order: a session's lock, then the table's mutex
 //    or the run-time tables' registry. Creation takes the table's mutex and
