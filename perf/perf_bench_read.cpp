@@ -1,8 +1,13 @@
-// Benchmark of the bench's read operation: Run with Read chosen, on a session
-// opened through the bench, when the reading store reaches its 10 000
-// readings, with the replot of all of them and both panels drawn, against
-// one 60 Hz frame. The bench runs in-process (ovix_lib) on the offscreen
-// platform; the benchmarks run inside its event loop.
+// Benchmark of the bench's read operation as the user waits for it: the
+// bench runs in-process (ovix_lib) with its main and configuration panels
+// shown on the offscreen platform, a session open, the read operation chosen
+// and the reading store holding 9 999 noisy readings (random between 0 and
+// 10). Each iteration times from the run button's click (the commit) until
+// the event loop has painted the strip chart with all 10 000 readings and the
+// operation and parameter logs with their new lines, and no paint is pending.
+// It fails (and its ratio says FAILED) when the chart or a log received no
+// paint event, or when the chart does not hold every reading. Measured
+// against one 60 Hz frame.
 #include "perf_ratio.h"
 #include "perf_ui.h"
 #include "strip_chart.h"
@@ -14,15 +19,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTimer>
-#include <QtWidgets/QWidget>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 #include <cstdio>
+#include <random>
 
 namespace {
 
-// Main-panel controls: the run button and the operation selector.
+// Main-panel controls: the run button, the operation selector and the two
+// logs that an operation writes.
 constexpr int kRunButton = 1;
 constexpr int kOperation = 7;
+constexpr int kOperationLog = 2;
+constexpr int kParameterLog = 6;
 constexpr int kOpen = 1;
 constexpr int kRead = 4;
 constexpr int kClose = 5;
@@ -31,42 +41,61 @@ constexpr int kChart = 19;
 
 bool sessionOpen = false;
 
-void run(int operation) {
+// What the user does: choose the operation, press the run button.
+void choose(int operation) {
     SetCtrlVal(testpanel, kOperation, operation);
-    CommandButtonCB(testpanel, kRunButton, EVENT_COMMIT, nullptr, 0, 0);
+}
+void clickRun() {
+    auto *button = dynamic_cast<QPushButton *>(UiControlWidget(testpanel, kRunButton));
+    if (button != nullptr)
+        QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void drawBothPanels() {
-    UiUpdateWidgets();
-    UiPanelWindow(configpanel)->repaint();
-    UiPanelWindow(testpanel)->repaint();
-}
-
-// One read operation, drawn, with storedBefore readings in the store.
+// One read operation, clicked and painted, with storedBefore noisy readings
+// in the store.
 void readWithStore(benchmark::State &state, int storedBefore) {
-    if (!sessionOpen) {
-        state.SkipWithError("the bench did not open a session");
+    auto *chart = dynamic_cast<StripChart *>(UiControlWidget(configpanel, kChart));
+    auto *button = dynamic_cast<QPushButton *>(UiControlWidget(testpanel, kRunButton));
+    if (!sessionOpen || chart == nullptr || button == nullptr) {
+        state.SkipWithError("the bench did not open a session or lacks its chart or run button");
         return;
     }
+    std::mt19937 noise(20261226);
+    std::uniform_real_distribution<double> reading(0.0, 10.0);
     for (int i = 0; i < storedBefore; ++i)
-        DmmValues.Value[i] = 0.001 * (i % 1000);
+        DmmValues.Value[i] = reading(noise);
+
+    PaintCounter painted;
+    painted.watch(chart);
+    painted.watch(perfTextBoxSurface(testpanel, kOperationLog));
+    painted.watch(perfTextBoxSurface(testpanel, kParameterLog));
+    // A paint counts for the chart only when it comes with or after the
+    // latest replot (QCustomPlot may paint within its replot).
+    QObject::connect(chart, &QCustomPlot::beforeReplot, &painted,
+                     [&painted, chart] { painted.forget(chart); });
+    choose(kRead);
+    bool allPainted = true;
     for (auto _ : state) {
         state.PauseTiming();
         DmmValues.ValuesRed = storedBefore;
-        drawBothPanels();
+        perfTurnUntilPainted(painted);
+        painted.forgetAll();
         state.ResumeTiming();
 
-        run(kRead);
-        drawBothPanels();
+        clickRun();
+        allPainted = perfTurnUntilPainted(painted) && allPainted;
     }
-    // The chart must hold and draw every reading of the store.
-    double last = 0.0;
+    if (!allPainted) {
+        state.SkipWithError("the chart or a log was not painted after the read");
+        return;
+    }
+    // The chart must hold and plot every reading of the store.
+    double first = 0.0;
     int held = 0;
-    GetStripChartValues(configpanel, kChart, &last, 1, &held);
-    auto *chart = dynamic_cast<StripChart *>(UiControlWidget(configpanel, kChart));
-    if (DmmValues.ValuesRed != storedBefore + 1 || held != storedBefore + 1 || chart == nullptr ||
-        chart->drawnPoints() != held)
-        state.SkipWithError("the read operation did not store, plot and draw its reading");
+    GetStripChartValues(configpanel, kChart, &first, 1, &held);
+    if (DmmValues.ValuesRed != storedBefore + 1 || held != storedBefore + 1 ||
+        chart->line()->data()->size() != held)
+        state.SkipWithError("the read operation did not store and plot its reading");
     state.counters["points"] = held;
 }
 
@@ -81,9 +110,10 @@ BENCHMARK(BM_BenchReadStoreFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BenchReadFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const RatioSpec kRatios[] = {
-    {"read operation with 10 000 readings, drawn / 60 Hz frame", "BM_BenchReadStoreFull", nullptr,
-     kFrameSeconds, RATIO_SUBJECT_OVER_BASELINE, 1.0, GOAL_AT_MOST, 0.5},
-    {"read operation with the first reading, drawn / 60 Hz frame", "BM_BenchReadFirst", nullptr,
+    {"read operation, 10 000 noisy readings, click to painted / 60 Hz frame",
+     "BM_BenchReadStoreFull", nullptr, kFrameSeconds, RATIO_SUBJECT_OVER_BASELINE, 1.0,
+     GOAL_AT_MOST, 0.5},
+    {"read operation, first reading, click to painted / 60 Hz frame", "BM_BenchReadFirst", nullptr,
      kFrameSeconds, RATIO_SUBJECT_OVER_BASELINE, 1.0, GOAL_NONE, 0.0},
 };
 
@@ -99,10 +129,12 @@ int main(int argc, char **argv) {
     }
     int result = 1;
     QTimer::singleShot(0, [&] {
-        run(kOpen);
+        choose(kOpen);
+        clickRun();
         sessionOpen = Session[ActiveSession].exist == 1;
         result = perfMain(argc, argv, kRatios, sizeof kRatios / sizeof kRatios[0]);
-        run(kClose);
+        choose(kClose);
+        clickRun();
         QuitUserInterface(0);
     });
     static char name[] = "ovix";

@@ -15,13 +15,16 @@ namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> fastest; // fastest real time per iteration
-    std::map<std::string, double> median;  // the median, when only aggregates are reported
+    std::map<std::string, double> fastest;     // fastest real time per iteration
+    std::map<std::string, double> median;      // the median, when only aggregates are reported
+    std::map<std::string, std::string> failed; // why a benchmark failed
 
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
+            if (run.error_occurred)
+                failed[run.run_name.function_name] = run.error_message;
             if (run.error_occurred || run.iterations == 0)
                 continue;
             double perIteration = run.real_accumulated_time / (double)run.iterations;
@@ -68,6 +71,17 @@ int perfMain(int argc, char **argv, const RatioSpec *ratios, size_t count) {
     printf("\n");
     for (size_t i = 0; i < count; ++i) {
         const RatioSpec &r = ratios[i];
+        char goal[64];
+        // A failed benchmark has no ratio: it says so instead.
+        const char *broken = r.subject;
+        auto f = reporter.failed.find(broken);
+        if (f == reporter.failed.end() && r.baseline != nullptr)
+            f = reporter.failed.find(broken = r.baseline);
+        if (f != reporter.failed.end()) {
+            printf("ratio  %-58s %10s  %-12s FAILED (%s: %s)\n", r.label, "-",
+                   goalText(r, goal, sizeof goal), broken, f->second.c_str());
+            continue;
+        }
         double subject = reporter.seconds(r.subject);
         double base = r.baseline != nullptr ? reporter.seconds(r.baseline) : r.baselineSeconds;
         if (base <= 0.0 || subject <= 0.0)
@@ -79,7 +93,6 @@ int perfMain(int argc, char **argv, const RatioSpec *ratios, size_t count) {
             verdict = value <= r.goal ? "met" : "MISSED";
         else if (r.goalKind == GOAL_AT_LEAST)
             verdict = value >= r.goal ? "met" : "MISSED";
-        char goal[64];
         printf("ratio  %-58s %10.3f  %-12s %s\n", r.label, value, goalText(r, goal, sizeof goal),
                verdict);
     }

@@ -35,7 +35,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Runs the benchmarks that the command line selects and prints the ratios
 // whose benchmarks ran. Returns the process exit code (0 unless the command
-// line is wrong); a missed goal is reported, not failed.
+// line is wrong); a missed goal is reported, not failed. A benchmark that
+// failed (SkipWithError) gets a FAILED line in place of its ratio.
 int perfMain(int argc, char **argv, const RatioSpec *ratios, size_t count);
 
 #endif

@@ -1,7 +1,15 @@
-// Benchmarks of the trace console: one trace site with its switch off against
-// the same site with it on (the line recorded by the console's model), and
-// 100 000 lines appended to the bench's trace console and drawn, against one
-// 60 Hz frame.
+// Benchmarks of the trace console, on the bench's main panel shown on the
+// offscreen platform:
+// - a trace site with its switch off against the same site with it on (the
+//   raw write's fixed line "viWrite called" appended to the console's model);
+// - 10 000 lines appended with InsertTextBoxLine, with 0 and with 200 000
+//   lines already held: each iteration times from the first append until the
+//   event loop has painted the console and no paint is pending; it fails
+//   when the console received no paint event. Measured as lines per 60 Hz
+//   frame;
+// - one line appended and painted the same way, with 0, 200 000 and
+//   1 000 000 lines held, to show where a frame's time goes as the history
+//   grows (no goal).
 #include "perf_ratio.h"
 #include "perf_ui.h"
 
@@ -12,15 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
+#include <QtCore/QCoreApplication>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kConsoleLines = 100000;
-constexpr int kRenewEvery = 1 << 16; // lines kept in the console at most
+constexpr int kBurst = 10000;        // lines appended per iteration
+constexpr int kHeldMany = 200000;    // lines held before, the large case
+constexpr int kRenewEvery = 1 << 16; // trace-site lines kept in the console at most
+constexpr int kHeldHuge = 1000000;   // the one-line frame's largest history
 
 // The raw write's only work is its "viWrite called" line under Log2.
 void traceSite(benchmark::State &state, int logSwitch) {
@@ -57,49 +66,79 @@ const char *const kLines[] = {
 };
 constexpr int kLineKinds = sizeof kLines / sizeof kLines[0];
 
-// draw: bring the widgets up to date and paint the panel, as one turn of the
-// event loop does; without it only the console's model is timed.
-void console100k(benchmark::State &state, bool draw) {
+void append(int lines) {
+    for (int i = 0; i < lines; ++i)
+        InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, kLines[i % kLineKinds]);
+}
+
+// A fresh console, shown and painted, holding `held` lines.
+bool consoleHolding(PaintCounter &painted, int held) {
+    if (!perfConsoleRenew())
+        return false;
+    DisplayPanel(testpanel);
+    append(held);
+    painted.watch(perfTextBoxSurface(testpanel, TRACE_TEXTBOX));
+    return perfTurnUntilPainted(painted);
+}
+
+// Appends `lines` lines and turns the loop until the console has painted
+// them, with `held` lines in the console before each iteration.
+void appendAndPaint(benchmark::State &state, int held, int lines) {
+    PaintCounter painted;
+    if (!consoleHolding(painted, held)) {
+        state.SkipWithError("the console was not shown and painted");
+        return;
+    }
+    bool allPainted = true;
     for (auto _ : state) {
         state.PauseTiming();
-        perfConsoleRenew();
-        DisplayPanel(testpanel);
-        QApplication::processEvents();
+        // Back to `held` lines: take the last ones away, from the end.
+        for (int n = perfConsoleLines(); n > held; --n)
+            DeleteTextBoxLine(testpanel, TRACE_TEXTBOX, n - 1);
+        perfTurnUntilPainted(painted);
+        painted.forgetAll();
         state.ResumeTiming();
 
-        for (int i = 0; i < kConsoleLines; ++i)
-            InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, kLines[i % kLineKinds]);
-        if (draw) {
-            UiUpdateWidgets();
-            UiPanelWindow(testpanel)->repaint();
-        }
+        append(lines);
+        allPainted = perfTurnUntilPainted(painted) && allPainted;
     }
-    if (perfConsoleLines() != kConsoleLines)
+    if (!allPainted)
+        state.SkipWithError("the console was not painted after the append");
+    else if (perfConsoleLines() != held + lines)
         state.SkipWithError("the console lost lines");
-    state.counters["lines"] = kConsoleLines;
+    state.counters["lines"] = lines;
     HidePanel(testpanel);
     perfConsoleRenew();
 }
 
-void BM_Console100k(benchmark::State &state) {
-    console100k(state, true);
+void BM_Console10kEmpty(benchmark::State &state) {
+    appendAndPaint(state, 0, kBurst);
 }
-void BM_Console100kModelOnly(benchmark::State &state) {
-    console100k(state, false);
+void BM_Console10kHeld200k(benchmark::State &state) {
+    appendAndPaint(state, kHeldMany, kBurst);
+}
+void BM_ConsoleOneLine(benchmark::State &state) {
+    appendAndPaint(state, static_cast<int>(state.range(0)), 1);
 }
 
 BENCHMARK(BM_TraceSiteOff);
 BENCHMARK(BM_TraceSiteOn);
-BENCHMARK(BM_Console100k)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Console100kModelOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Console10kEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Console10kHeld200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsoleOneLine)
+    ->Arg(0)
+    ->Arg(kHeldMany)
+    ->Arg(kHeldHuge)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 const RatioSpec kRatios[] = {
     {"trace site: switch off / switch on", "BM_TraceSiteOff", "BM_TraceSiteOn", 0.0,
      RATIO_SUBJECT_OVER_BASELINE, 1.0, GOAL_NONE, 0.0},
-    {"trace console: lines appended and drawn per 60 Hz frame", "BM_Console100k", nullptr,
-     kFrameSeconds, RATIO_BASELINE_OVER_SUBJECT, kConsoleLines, GOAL_AT_LEAST, 10000.0},
-    {"trace console: lines appended to the model only, per frame", "BM_Console100kModelOnly",
-     nullptr, kFrameSeconds, RATIO_BASELINE_OVER_SUBJECT, kConsoleLines, GOAL_NONE, 0.0},
+    {"trace console, 0 held: lines appended and painted per frame", "BM_Console10kEmpty", nullptr,
+     kFrameSeconds, RATIO_BASELINE_OVER_SUBJECT, kBurst, GOAL_AT_LEAST, 10000.0},
+    {"trace console, 200 000 held: lines appended and painted per frame", "BM_Console10kHeld200k",
+     nullptr, kFrameSeconds, RATIO_BASELINE_OVER_SUBJECT, kBurst, GOAL_AT_LEAST, 10000.0},
 };
 
 } // namespace

@@ -19,15 +19,7 @@ args+=("$@")
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DOVIX_WITH_PERF=ON -DOVIX_WITH_FUZZ=OFF >/dev/null
-programs=()
-available=$(cmake --build "$build" --target help | sed -n 's/^\(perf_[a-z_]*\):.*/\1/p')
-for p in perf_driver perf_trace perf_bench_read; do
-  if grep -qx "$p" <<<"$available"; then
-    programs+=("$p")
-  else
-    echo "perf: $p skipped: the parts it measures are not built yet"
-  fi
-done
+programs=(perf_driver perf_trace perf_bench_read)
 cmake --build "$build" -j"$jobs" --target "${programs[@]}"
 
 export QT_QPA_PLATFORM=offscreen

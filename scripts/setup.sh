@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libqcustomplot-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core x11-apps x11-utils imagemagick

@@ -1,18 +1,14 @@
 // The user-interface run time's contracts: typed control values, text boxes,
 // list and ring items, callbacks only on user actions, the model answering
 // while the widgets catch up once per loop turn, unknown handles refused, the
-// 254-character string limit, the strip chart, panel files and start-up
-// without a display.
+// 254-character string limit, panel files and start-up without a display
+// (the strip chart: chart_console_tests.cpp).
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
-#include "strip_chart.h"
 #include "text_box.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCharts/QChart>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QChartView>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -522,127 +518,6 @@ TEST_F(Ui, StringControlHoldsAtMost254Characters) {
     EXPECT_EQ(read(), wide.substr(0, 254));
     turn();
     EXPECT_EQ(edit->text(), QString(127, QChar(0xE9)));
-}
-
-TEST_F(Ui, StripChartHoldsNotANumberAndTheLast10000Points) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double readings[] = {1.0, nan, 3.0};
-    EXPECT_EQ(PlotStripChart(panel, CHART, readings, 3, 0, 0, VAL_DOUBLE), 0);
-    double held[4] = {0};
-    int count = 0;
-    EXPECT_EQ(GetStripChartValues(panel, CHART, held, 4, &count), 0);
-    ASSERT_EQ(count, 3);
-    EXPECT_EQ(held[0], 1.0);
-    EXPECT_TRUE(std::isnan(held[1]));
-    EXPECT_EQ(held[2], 3.0);
-    turn();
-    auto *view = widget<QChartView>(CHART);
-    ASSERT_NE(view, nullptr);
-    auto *series = dynamic_cast<QLineSeries *>(view->chart()->series().value(0));
-    ASSERT_NE(series, nullptr);
-    EXPECT_EQ(series->count(), 2); // the over-range reading is not drawn
-
-    // Every other value from the second on.
-    const double ten[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
-    EXPECT_EQ(PlotStripChart(panel, CHART, ten, 4, 1, 1, VAL_DOUBLE), 0);
-    EXPECT_EQ(GetStripChartValues(panel, CHART, held, 4, &count), 0);
-    EXPECT_EQ(count, 4);
-    EXPECT_EQ(std::vector<double>(held, held + 4), std::vector<double>({1, 3, 5, 7}));
-    EXPECT_EQ(PlotStripChart(panel, CHART, ten, 1, 0, 0, 3), UIE_INVALID_DATA_TYPE);
-
-    std::vector<double> many(10005);
-    for (size_t i = 0; i < many.size(); ++i)
-        many[i] = static_cast<double>(i);
-    EXPECT_EQ(PlotStripChart(panel, CHART, many.data(), 10005, 0, 0, VAL_DOUBLE), 0);
-    std::vector<double> out(UI_STRIP_CHART_POINTS);
-    EXPECT_EQ(GetStripChartValues(panel, CHART, out.data(), UI_STRIP_CHART_POINTS, &count), 0);
-    EXPECT_EQ(count, UI_STRIP_CHART_POINTS);
-    EXPECT_EQ(out.front(), 5.0);
-    EXPECT_EQ(out.back(), 10004.0);
-    turn();
-    auto *chart = widget<StripChart>(CHART);
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->drawnPoints(), UI_STRIP_CHART_POINTS);
-    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
-    EXPECT_EQ(GetStripChartValues(panel, CHART, nullptr, 0, &count), 0);
-    EXPECT_EQ(count, 0);
-}
-
-// The line that a chart of many readings draws: per pixel column the same
-// lowest and highest value as all the column's readings, through readings
-// only, in order, from the first to the last, with the over-range ones left
-// out; at any width of the chart.
-TEST_F(Ui, StripChartOfManyReadingsDrawsEachPixelColumnsLowestAndHighest) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<double> readings(UI_STRIP_CHART_POINTS);
-    double walk = 0.0;
-    unsigned noise = 12345;
-    for (size_t i = 0; i < readings.size(); ++i) {
-        noise = noise * 1103515245u + 12345u;
-        walk += static_cast<double>((noise >> 16) % 201) / 100.0 - 1.0;
-        readings[i] = i % 7 == 0 ? -walk : walk;
-    }
-    for (size_t i : {0u, 4000u, 4001u, 9999u})
-        readings[i] = nan;
-    ASSERT_EQ(DisplayPanel(panel), 0);
-    ASSERT_EQ(
-        PlotStripChart(panel, CHART, readings.data(), UI_STRIP_CHART_POINTS, 0, 0, VAL_DOUBLE), 0);
-    auto *chart = widget<StripChart>(CHART);
-    ASSERT_NE(chart, nullptr);
-    auto *series = dynamic_cast<QLineSeries *>(chart->chart()->series().value(0));
-    ASSERT_NE(series, nullptr);
-
-    for (int width : {300, 701}) {
-        SCOPED_TRACE(width);
-        chart->resize(width, 200);
-        turn();
-        const QList<QPointF> line = series->points();
-        const double ratio = chart->devicePixelRatioF();
-        const double plotWidth = chart->chart()->plotArea().width() * ratio;
-        ASSERT_GT(plotWidth, 100.0);
-        EXPECT_EQ(chart->drawnPoints(), UI_STRIP_CHART_POINTS - 4);
-        EXPECT_LE(line.size(), static_cast<qsizetype>(8 * (plotWidth + 2))); // not all
-
-        struct Extent {
-            double low = std::numeric_limits<double>::infinity();
-            double high = -std::numeric_limits<double>::infinity();
-        };
-        auto column = [&](const QPointF &p) {
-            return static_cast<long>(
-                std::floor(chart->chart()->mapToPosition(p, series).x() * ratio));
-        };
-        std::map<long, Extent> all;
-        std::map<long, Extent> drawn;
-        auto take = [&](std::map<long, Extent> &to, const QPointF &p) {
-            Extent &e = to[column(p)];
-            e.low = std::min(e.low, p.y());
-            e.high = std::max(e.high, p.y());
-        };
-        for (size_t i = 0; i < readings.size(); ++i)
-            if (std::isfinite(readings[i]))
-                take(all, QPointF(static_cast<double>(i), readings[i]));
-        double before = -1.0;
-        for (const QPointF &p : line) {
-            const size_t i = static_cast<size_t>(p.x());
-            ASSERT_EQ(p.x(), static_cast<double>(i));
-            ASSERT_LT(i, readings.size());
-            ASSERT_GT(p.x(), before);      // in reading order, each once
-            ASSERT_EQ(p.y(), readings[i]); // a reading, never NaN
-            before = p.x();
-            take(drawn, p);
-        }
-        EXPECT_EQ(line.front().x(), 1.0);
-        EXPECT_EQ(line.back().x(), 9998.0);
-        ASSERT_EQ(drawn.size(), all.size());
-        for (const auto &[at, e] : all) {
-            EXPECT_EQ(drawn[at].low, e.low) << "column " << at;
-            EXPECT_EQ(drawn[at].high, e.high) << "column " << at;
-        }
-    }
-    EXPECT_EQ(ClearStripChart(panel, CHART), 0);
-    turn();
-    EXPECT_EQ(series->count(), 0);
 }
 
 TEST_F(Ui, ClosingAWindowSendsCloseAndLeavesThePanelShown) {

@@ -1,0 +1,166 @@
+// The strip chart's contracts: the values held in the model (not-a-number
+// among them, the last 10 000), the line drawn through all of them with a gap
+// at each value that is not finite, and x-axis ticks on whole reading
+// numbers whose labels name them exactly.
+#include "ui_runtime.h"
+#include "ui_runtime_qt.h"
+#include "strip_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const char *const kFile = "fixture.uir"; // copied next to the test program
+constexpr int kChart = 12;
+
+int CVICALLBACK ignorePanel(int, int, void *, int, int) {
+    return 0;
+}
+int CVICALLBACK ignoreControl(int, int, int, void *, int, int) {
+    return 0;
+}
+
+class Chart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterPanelCallback("FixturePanelCB", ignorePanel);
+        for (const char *name :
+             {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB", "FixtureButtonCB"})
+            RegisterCtrlCallback(name, ignoreControl);
+        panel = LoadPanel(0, kFile, 1);
+        ASSERT_GT(panel, 0);
+        chart = dynamic_cast<StripChart *>(UiControlWidget(panel, kChart));
+        ASSERT_NE(chart, nullptr);
+    }
+    void TearDown() override {
+        DiscardPanel(panel);
+        QCoreApplication::processEvents();
+    }
+    // Plots values on a cleared chart and lets the chart catch up and draw.
+    void plot(const std::vector<double> &values) {
+        ASSERT_EQ(ClearStripChart(panel, kChart), 0);
+        ASSERT_EQ(PlotStripChart(panel, kChart, values.data(), static_cast<int>(values.size()), 0,
+                                 0, VAL_DOUBLE),
+                  0);
+        QCoreApplication::processEvents();
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    int panel = 0;
+    StripChart *chart = nullptr;
+};
+
+TEST_F(Chart, HoldsNotANumberAndTheLast10000Points) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double readings[] = {1.0, nan, 3.0};
+    EXPECT_EQ(PlotStripChart(panel, kChart, readings, 3, 0, 0, VAL_DOUBLE), 0);
+    double held[4] = {0};
+    int count = 0;
+    EXPECT_EQ(GetStripChartValues(panel, kChart, held, 4, &count), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(held[0], 1.0);
+    EXPECT_TRUE(std::isnan(held[1]));
+    EXPECT_EQ(held[2], 3.0);
+
+    // Every other value from the second on.
+    const double ten[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(ClearStripChart(panel, kChart), 0);
+    EXPECT_EQ(PlotStripChart(panel, kChart, ten, 4, 1, 1, VAL_DOUBLE), 0);
+    EXPECT_EQ(GetStripChartValues(panel, kChart, held, 4, &count), 0);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(std::vector<double>(held, held + 4), std::vector<double>({1, 3, 5, 7}));
+    EXPECT_EQ(PlotStripChart(panel, kChart, ten, 1, 0, 0, 3), UIE_INVALID_DATA_TYPE);
+
+    // Beyond 10 000 the oldest scroll out, and the line goes through every
+    // one held, numbered since the chart was cleared: the four above are
+    // points 0 to 3, so the first one held (many[5]) is point 9.
+    std::vector<double> many(10005);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<double>(i);
+    EXPECT_EQ(PlotStripChart(panel, kChart, many.data(), 10005, 0, 0, VAL_DOUBLE), 0);
+    std::vector<double> out(UI_STRIP_CHART_POINTS);
+    EXPECT_EQ(GetStripChartValues(panel, kChart, out.data(), UI_STRIP_CHART_POINTS, &count), 0);
+    EXPECT_EQ(count, UI_STRIP_CHART_POINTS);
+    EXPECT_EQ(out.front(), 5.0);
+    EXPECT_EQ(out.back(), 10004.0);
+    QCoreApplication::processEvents();
+    const QSharedPointer<QCPGraphDataContainer> line = chart->line()->data();
+    ASSERT_EQ(line->size(), UI_STRIP_CHART_POINTS);
+    for (int i : {0, 4321, UI_STRIP_CHART_POINTS - 1}) {
+        EXPECT_EQ(line->at(i)->key, 9.0 + i);
+        EXPECT_EQ(line->at(i)->value, out[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(ClearStripChart(panel, kChart), 0);
+    EXPECT_EQ(GetStripChartValues(panel, kChart, nullptr, 0, &count), 0);
+    EXPECT_EQ(count, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart->line()->data()->size(), 0);
+}
+
+// What the user sees: a level line whose readings gapFirst to gapLast are
+// not finite is drawn on both sides of them and not across them, for a few
+// readings and for 10 000 (where several share a pixel column).
+TEST_F(Chart, DrawsAGapAtEachValueThatIsNotFinite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double notFinite[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf};
+    struct Case {
+        int count, gapFirst, gapLast;
+        double drawn[4];    // readings around which the line passes
+        double notDrawn[3]; // and where it does not
+    };
+    const Case cases[] = {
+        {7, 3, 3, {0.5, 1.5, 4.5, 5.5}, {2.5, 3.0, 3.5}},
+        {UI_STRIP_CHART_POINTS, 4000, 4599, {1000, 3850, 4750, 9000}, {4100, 4300, 4500}},
+    };
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    chart->resize(540, 270);
+    for (const Case &c : cases)
+        for (double odd : notFinite) {
+            SCOPED_TRACE(testing::Message() << c.count << " readings, " << odd);
+            std::vector<double> level(static_cast<size_t>(c.count), 5.0);
+            for (int i = c.gapFirst; i <= c.gapLast; ++i)
+                level[static_cast<size_t>(i)] = odd;
+            plot(level);
+            const QImage image = chart->grab().toImage();
+            const QRgb pen = chart->line()->pen().color().rgb() & 0xFFFFFF;
+            const int row = static_cast<int>(std::lround(chart->yAxis->coordToPixel(5.0)));
+            auto drawnAt = [&](double x) {
+                const int column = static_cast<int>(std::lround(chart->xAxis->coordToPixel(x)));
+                for (int y = row - 1; y <= row + 1; ++y)
+                    if ((image.pixel(column, y) & 0xFFFFFF) == pen)
+                        return true;
+                return false;
+            };
+            for (double x : c.drawn)
+                EXPECT_TRUE(drawnAt(x)) << "around reading " << x;
+            for (double x : c.notDrawn)
+                EXPECT_FALSE(drawnAt(x)) << "across the gap at " << x;
+        }
+}
+
+// With any number of readings the x axis's ticks are whole reading numbers,
+// labelled exactly (not 2.6 shown as "2", nor 2.5 as "3").
+TEST_F(Chart, XAxisTicksAreWholeReadingNumbers) {
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    chart->resize(540, 270);
+    for (int count : {1, 14, 16, 31, 46, 151, 1501, UI_STRIP_CHART_POINTS}) {
+        SCOPED_TRACE(count);
+        plot(std::vector<double>(static_cast<size_t>(count), 1.0));
+        const QVector<double> ticks = chart->xAxis->tickVector();
+        const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+        ASSERT_GE(ticks.size(), 3);
+        ASSERT_EQ(labels.size(), ticks.size());
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            EXPECT_EQ(ticks[i], std::round(ticks[i])) << "tick " << ticks[i];
+            EXPECT_EQ(labels[i], QString::number(static_cast<long>(std::round(ticks[i]))));
+        }
+    }
+}
+
+} // namespace
