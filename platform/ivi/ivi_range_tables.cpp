@@ -118,6 +118,25 @@ ViStatus lookUp(IviRangeTablePtr table, Key key, T *discreteOrMin, T *max, T *co
     return VI_SUCCESS;
 }
 
+// Writes entry `index` of a run-time table. Only the owning session's thread
+// may write it: the session's lock is held, which keeps the table alive, and
+// the table is found again under it.
+template <typename Write>
+ViStatus writeOwnedEntry(IviRangeTablePtr rangeTable, ViInt32 index, Write write) {
+    if (rangeTable == nullptr)
+        return IVI_ERROR_INVALID_PARAMETER;
+    Frame f(ownerOf(rangeTable));
+    if (f.status() < 0)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    OwnedTable *t = findOwned(rangeTable);
+    if (t == nullptr)
+        return IVI_ERROR_INVALID_RANGE_TABLE;
+    if (index < 0 || (size_t)index >= t->words.size())
+        return IVI_ERROR_INVALID_PARAMETER;
+    write(*t, (size_t)index);
+    return VI_SUCCESS;
+}
+
 } // namespace
 
 ViInt32 toInt32(ViReal64 value) {
@@ -214,43 +233,21 @@ ViStatus Ivi_RangeTableFree(ViSession vi, IviRangeTablePtr rangeTable, ViBoolean
 ViStatus Ivi_SetRangeTableEntry(IviRangeTablePtr rangeTable, ViInt32 index, ViReal64 discreteOrMin,
                                 ViReal64 max, ViReal64 coerced, ViConstString cmdString,
                                 ViInt32 cmdValue) {
-    if (rangeTable == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    // Only the owning session's thread may write it: hold its lock, which
-    // keeps the table alive, and find the table again under it.
-    Frame f(ownerOf(rangeTable));
-    if (f.status() < 0)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    OwnedTable *t = findOwned(rangeTable);
-    if (t == nullptr)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    if (index < 0 || (size_t)index >= t->words.size())
-        return IVI_ERROR_INVALID_PARAMETER;
-    t->words[(size_t)index] = cmdString ? cmdString : "";
-    IviRangeTableEntry &e = t->entries[(size_t)index];
-    e.discreteOrMin = discreteOrMin;
-    e.max = max;
-    e.coerced = coerced;
-    e.cmdString = t->words[(size_t)index].c_str();
-    e.cmdValue = cmdValue;
-    return VI_SUCCESS;
+    return writeOwnedEntry(rangeTable, index, [&](OwnedTable &t, size_t i) {
+        t.words[i] = cmdString ? cmdString : "";
+        IviRangeTableEntry &e = t.entries[i];
+        e.discreteOrMin = discreteOrMin;
+        e.max = max;
+        e.coerced = coerced;
+        e.cmdString = t.words[i].c_str();
+        e.cmdValue = cmdValue;
+    });
 }
 
 ViStatus Ivi_SetRangeTableEnd(IviRangeTablePtr rangeTable, ViInt32 index) {
-    if (rangeTable == nullptr)
-        return IVI_ERROR_INVALID_PARAMETER;
-    // Only the owning session's thread may write it: hold its lock, which
-    // keeps the table alive, and find the table again under it.
-    Frame f(ownerOf(rangeTable));
-    if (f.status() < 0)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    OwnedTable *t = findOwned(rangeTable);
-    if (t == nullptr)
-        return IVI_ERROR_INVALID_RANGE_TABLE;
-    if (index < 0 || (size_t)index >= t->words.size())
-        return IVI_ERROR_INVALID_PARAMETER;
-    t->entries[(size_t)index] = IVI_RANGE_TABLE_LAST_ENTRY;
-    return VI_SUCCESS;
+    return writeOwnedEntry(rangeTable, index, [](OwnedTable &t, size_t i) {
+        t.entries[i] = IVI_RANGE_TABLE_LAST_ENTRY;
+    });
 }
 
 ViStatus Ivi_GetRangeTableNumEntries(IviRangeTablePtr rangeTable, ViInt32 *numEntries) {
