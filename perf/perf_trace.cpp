@@ -7,9 +7,10 @@
 //   event loop has painted the console and no paint is pending; it fails
 //   when the console received no paint event. Measured as lines per 60 Hz
 //   frame;
-// - one line appended and painted the same way, with 0, 200 000 and
-//   1 000 000 lines held, to show where a frame's time goes as the history
-//   grows (no goal).
+// - the append alone (InsertTextBoxLine of a fixed line into the model);
+// - one line appended and painted the same way, with 0, 100 (just over a
+//   page), 200 000 and 1 000 000 lines held, to show where a frame's time
+//   goes as the history grows (no goal).
 #include "perf_ratio.h"
 #include "perf_ui.h"
 
@@ -29,7 +30,9 @@ namespace {
 constexpr int kBurst = 10000;        // lines appended per iteration
 constexpr int kHeldMany = 200000;    // lines held before, the large case
 constexpr int kRenewEvery = 1 << 16; // trace-site lines kept in the console at most
-constexpr int kHeldHuge = 1000000;   // the one-line frame's largest history
+constexpr int kHeldHuge = 1000000;
+constexpr int kHeldPage =
+    100; // a little more than the console shows   // the one-line frame's largest history
 
 // The raw write's only work is its "viWrite called" line under Log2.
 void traceSite(benchmark::State &state, int logSwitch) {
@@ -48,6 +51,21 @@ void traceSite(benchmark::State &state, int logSwitch) {
     Log2 = 0;
     if (logSwitch)
         perfConsoleRenew();
+}
+
+// The append alone: a fixed line through InsertTextBoxLine into the console's
+// model, as a trace site does once its switch is on.
+void BM_ConsoleAppendFixedLine(benchmark::State &state) {
+    long n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, "viWrite called"));
+        if (++n % kRenewEvery == 0) {
+            state.PauseTiming();
+            perfConsoleRenew();
+            state.ResumeTiming();
+        }
+    }
+    perfConsoleRenew();
 }
 
 void BM_TraceSiteOff(benchmark::State &state) {
@@ -123,10 +141,12 @@ void BM_ConsoleOneLine(benchmark::State &state) {
 
 BENCHMARK(BM_TraceSiteOff);
 BENCHMARK(BM_TraceSiteOn);
+BENCHMARK(BM_ConsoleAppendFixedLine);
 BENCHMARK(BM_Console10kEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Console10kHeld200k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConsoleOneLine)
     ->Arg(0)
+    ->Arg(kHeldPage)
     ->Arg(kHeldMany)
     ->Arg(kHeldHuge)
     ->Unit(benchmark::kMicrosecond)

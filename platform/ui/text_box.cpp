@@ -21,6 +21,11 @@ TextBox::TextBox(QWidget *parent) : QAbstractScrollArea(parent), lines_(std::mak
     setBackgroundRole(QPalette::Base);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    // Scroll bars that fill their own background: a slider that moves (every
+    // append to a full box) repaints the bar alone, not the group boxes and
+    // panel behind it.
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+        bar->setAutoFillBackground(true);
     setMinimumSize(80, 40);
 }
 
@@ -40,8 +45,12 @@ void TextBox::showAppended() {
     const size_t before = std::min(shown_, lines_->size());
     shown_ = lines_->size();
     widen(before);
-    updateScrollBars(atEnd);
-    viewport()->update();
+    updateScrollBars(atEnd); // following the end scrolls what is drawn already
+    // Only the page from the first new line down is drawn again.
+    const int top =
+        kMargin + (static_cast<int>(before) - verticalScrollBar()->value()) * lineHeight();
+    if (top < viewport()->height())
+        viewport()->update(0, std::max(0, top), viewport()->width(), viewport()->height());
 }
 
 void TextBox::showAll() {
@@ -126,6 +135,15 @@ void TextBox::paintEvent(QPaintEvent *) {
         painter.drawText(x, y + ascent,
                          QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
+}
+
+void TextBox::scrollContentsBy(int dx, int dy) {
+    // Moves the lines already drawn instead of drawing the page anew; the
+    // strip that the move exposes is drawn, and so is the top margin's height
+    // below it, where the move brings the margin or part of a line.
+    const int by = dy * lineHeight();
+    viewport()->scroll(dx, by);
+    viewport()->update(0, 0, viewport()->width(), kMargin + std::max(0, by));
 }
 
 void TextBox::resizeEvent(QResizeEvent *event) {

@@ -1,6 +1,7 @@
 // The text box control's widget: a view that draws only the visible lines of
 // the model's line list, so that appending thousands of lines costs nothing
-// until they are drawn, and drawing costs only the lines on the screen. The
+// until they are drawn, and drawing costs only the lines on the screen (a
+// page that scrolls by a few lines is moved, and only the new lines drawn). The
 // user scrolls, selects whole lines (click, drag, Shift+click, Ctrl+A) and
 // copies them (Ctrl+C).
 #ifndef UI_TEXT_BOX_H
@@ -34,6 +35,7 @@ class TextBox : public QAbstractScrollArea {
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,15 +1,21 @@
 // The strip chart's contracts: the values held in the model (not-a-number
 // among them, the last 10 000), the line drawn through all of them with a gap
 // at each value that is not finite, and x-axis ticks on whole reading
-// numbers whose labels name them exactly.
+// numbers whose labels name them exactly. The text box's: what it shows on
+// the screen after lines are appended (drawn in part, the rest moved) is
+// what a fresh drawing of it shows.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "strip_chart.h"
+#include "text_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 #include <limits>
@@ -19,6 +25,7 @@ namespace {
 
 const char *const kFile = "fixture.uir"; // copied next to the test program
 constexpr int kChart = 12;
+constexpr int kTextBox = 2;
 
 int CVICALLBACK ignorePanel(int, int, void *, int, int) {
     return 0;
@@ -161,6 +168,55 @@ TEST_F(Chart, XAxisTicksAreWholeReadingNumbers) {
             EXPECT_EQ(labels[i], QString::number(static_cast<long>(std::round(ticks[i]))));
         }
     }
+}
+
+// The viewport as the screen shows it (what the paints have left there)
+// against a fresh drawing of it, after the widgets have caught up.
+void expectScreenIsFreshDrawing(TextBox *box, const char *after) {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QWidget *view = box->viewport();
+    const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
+    const QImage screen =
+        view->window()
+            ->windowHandle()
+            ->screen()
+            ->grabWindow(view->window()->winId(), at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), fresh.size()) << after;
+    EXPECT_TRUE(screen == fresh) << after;
+}
+
+TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterAppendsAndScrolls) {
+    auto *box = dynamic_cast<TextBox *>(UiControlWidget(panel, kTextBox));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    int n = 0;
+    auto append = [&](int lines) {
+        for (int i = 0; i < lines; ++i, ++n)
+            InsertTextBoxLine(panel, kTextBox, -1,
+                              ("line " + std::to_string(n) + std::string(n % 7, 'g')).c_str());
+    };
+    append(3); // fewer than a page
+    expectScreenIsFreshDrawing(box, "3 lines");
+    append(40); // past a page: the view follows the end
+    expectScreenIsFreshDrawing(box, "43 lines");
+    for (int lines : {1, 1, 2, 5, 1}) {
+        append(lines);
+        expectScreenIsFreshDrawing(box, "a few more");
+    }
+    QScrollBar *bar = box->verticalScrollBar();
+    bar->setValue(bar->value() - 3); // the user scrolls back
+    expectScreenIsFreshDrawing(box, "scrolled back");
+    append(2); // lines below the page
+    expectScreenIsFreshDrawing(box, "appended below the page");
+    InsertTextBoxLine(panel, kTextBox, -1, std::string(200, 'w').c_str());
+    expectScreenIsFreshDrawing(box, "a line wider than the box");
+    ASSERT_GT(box->horizontalScrollBar()->maximum(), 5);
+    box->horizontalScrollBar()->setValue(5);
+    expectScreenIsFreshDrawing(box, "scrolled sideways");
 }
 
 } // namespace
