@@ -30,9 +30,8 @@ namespace {
 constexpr int kBurst = 10000;        // lines appended per iteration
 constexpr int kHeldMany = 200000;    // lines held before, the large case
 constexpr int kRenewEvery = 1 << 16; // trace-site lines kept in the console at most
-constexpr int kHeldHuge = 1000000;
-constexpr int kHeldPage =
-    100; // a little more than the console shows   // the one-line frame's largest history
+constexpr int kHeldHuge = 1000000;   // the one-line frame's largest history
+constexpr int kHeldPage = 100;       // a little more than the console shows
 
 // The raw write's only work is its "viWrite called" line under Log2.
 void traceSite(benchmark::State &state, int logSwitch) {
