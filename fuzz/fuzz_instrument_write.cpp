@@ -6,7 +6,8 @@
 // A command that begins with a real setting's prefix gets strtod(argument), a
 // count setting strtol(argument), a word setting the argument text itself (a
 // null pointer when there is none): the types that the driver passes for
-// these commands.
+// these commands. ":RANG:AUTO " takes its word only in the driver's own
+// form ":RANG:AUTO %s;"; with a number in the text it takes no argument.
 #include "trace_console.h"
 #include "visa_custom.h"
 
@@ -25,9 +26,14 @@ struct PrefixKind {
     ArgKind kind;
 };
 
+// Commands that take their argument only as the whole text.
+const PrefixKind kWholeKinds[] = {
+    {":RANG:AUTO %s;", ARG_TEXT},
+};
+
 // The instrument's settings, in the order in which it tests them.
 const PrefixKind kArgKinds[] = {
-    {":RANG:AUTO ", ARG_TEXT},
+    {":RANG:AUTO ", ARG_NONE},
     {":TRIG:DEL %l", ARG_REAL},
     {":AC:MINFREQ ", ARG_REAL},
     {":AC:MAXFREQ ", ARG_REAL},
@@ -52,6 +58,9 @@ const PrefixKind kArgKinds[] = {
 };
 
 ArgKind argKindOf(const char *command) {
+    for (const auto &p : kWholeKinds)
+        if (strcmp(command, p.prefix) == 0)
+            return p.kind;
     for (const auto &p : kArgKinds)
         if (strncmp(command, p.prefix, strlen(p.prefix)) == 0)
             return p.kind;
