@@ -1,6 +1,9 @@
 // Attribute accessors, engine pass-throughs and the session lock.
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "driver_test_support.h"
@@ -126,6 +129,73 @@ TEST_F(Access, ReadWaitsForAnotherHolderOfTheLock) {
     EXPECT_TRUE(done.load());
     EXPECT_EQ(status, VI_SUCCESS);
     EXPECT_GE(reading, 0.0);
+}
+
+// True when another thread takes the session lock and gives it back within a
+// few seconds. Should it not (this thread still holding the lock), every hold
+// of this thread is given back, so that the other thread ends and the test
+// fails instead of hanging.
+bool anotherThreadGetsTheLock(ViSession vi) {
+    std::future<ViStatus> other = std::async(std::launch::async, [vi] {
+        ViBoolean hasLock = VI_FALSE;
+        ViStatus status = multimetr_LockSession(vi, &hasLock);
+        if (status >= 0)
+            status = multimetr_UnlockSession(vi, &hasLock);
+        return status;
+    });
+    const bool inTime = other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!inTime)
+        while (Ivi_UnlockSession(vi, VI_NULL) == VI_SUCCESS) {
+        }
+    return other.get() == VI_SUCCESS && inTime;
+}
+
+// A public function that fails after taking the lock gives it back on its
+// way out: one failing call per kind of lock frame and per way of failing
+// (a null argument, a refused value, the instrument's status).
+TEST_F(Access, FailedCallsGiveTheLockBack) {
+    ViSession vi = open(kInstrument);
+    ViChar text[256] = "";
+    ViInt32 count = 0;
+    struct Row {
+        const char *name;
+        std::function<ViStatus()> call;
+    };
+    const auto withInstrumentError = [](std::function<ViStatus()> call) {
+        return [call] {
+            ESRreturn = 32;
+            const ViStatus status = call();
+            ESRreturn = 0;
+            return status;
+        };
+    };
+    const Row rows[] = {
+        {"ConfigureMeasurement",
+         [&] { return multimetr_ConfigureMeasurement(vi, 999, 10.0, 0.001); }},
+        {"ConfigureTrigger", [&] { return multimetr_ConfigureTrigger(vi, 999, 0.0); }},
+        {"ConfigureMultiPoint",
+         [&] { return multimetr_ConfigureMultiPoint(vi, 1, 5, MULTIMETR_VAL_INTERVAL, 99.0); }},
+        {"ConfigureACBandwidth", [&] { return multimetr_ConfigureACBandwidth(vi, 1.0, 1000.0); }},
+        {"GetApertureTimeInfo",
+         [&] { return multimetr_GetApertureTimeInfo(vi, VI_NULL, VI_NULL); }},
+        {"Read", [&] { return multimetr_Read(vi, 10, VI_NULL); }},
+        {"Fetch", [&] { return multimetr_Fetch(vi, 10, VI_NULL); }},
+        {"ReadMultiPoint", [&] { return multimetr_ReadMultiPoint(vi, 10, 2, VI_NULL, &count); }},
+        {"FetchMultiPoint", [&] { return multimetr_FetchMultiPoint(vi, 10, 2, VI_NULL, &count); }},
+        {"SendSoftwareTrigger", [&] { return multimetr_SendSoftwareTrigger(vi); }},
+        {"IsOverRange", [&] { return multimetr_IsOverRange(vi, 0.0, VI_NULL); }},
+        {"self_test", [&] { return multimetr_self_test(vi, VI_NULL, text); }},
+        {"revision_query", [&] { return multimetr_revision_query(vi, VI_NULL, text); }},
+        {"error_query", [&] { return multimetr_error_query(vi, VI_NULL, text); }},
+        {"error_message", [&] { return multimetr_error_message(vi, 0, VI_NULL); }},
+        {"GetError", [&] { return multimetr_GetError(vi, VI_NULL, 64, VI_NULL); }},
+        {"reset", withInstrumentError([&] { return multimetr_reset(vi); })},
+        {"ResetWithDefaults", withInstrumentError([&] { return multimetr_ResetWithDefaults(vi); })},
+    };
+    for (const Row &row : rows) {
+        EXPECT_LT(row.call(), 0) << row.name;
+        ASSERT_TRUE(anotherThreadGetsTheLock(vi)) << row.name;
+    }
 }
 
 } // namespace
