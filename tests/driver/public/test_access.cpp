@@ -198,4 +198,51 @@ TEST_F(Access, FailedCallsGiveTheLockBack) {
     }
 }
 
+// A user's attribute write that reached the instrument is followed by the
+// instrument's status check, whose error is the write's result; not while
+// simulating, with status querying off, or for an attribute flagged to skip
+// it. "*ESR?" answers a command error throughout.
+struct StatusCheckCase {
+    const char *name;
+    const char *options;
+    bool skipFlag; // the attribute is flagged IVI_VAL_DONT_CHECK_STATUS
+    bool written;  // the write reaches the instrument
+    ViStatus result;
+};
+
+void PrintTo(const StatusCheckCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const StatusCheckCase kStatusCheckCases[] = {
+    {"QueryingStatus", kInstrument, false, true, kInstrumentStatus},
+    {"Simulating", kSimulate, false, false, VI_SUCCESS},
+    {"StatusQueryOff", "Simulate=0,RangeCheck=1,QueryInstrStatus=0,Cache=1", false, true,
+     VI_SUCCESS},
+    {"FlaggedToSkipTheCheck", kInstrument, true, true, VI_SUCCESS},
+};
+
+class StatusAfterWrite : public Access, public ::testing::WithParamInterface<StatusCheckCase> {};
+
+TEST_P(StatusAfterWrite, FollowsTheSessionAndTheAttribute) {
+    const StatusCheckCase &c = GetParam();
+    ViSession vi = open(c.options);
+    if (c.skipFlag) {
+        ViInt32 flags = 0;
+        ASSERT_EQ(Ivi_GetAttributeFlags(vi, MULTIMETR_ATTR_AUTO_ZERO, &flags), VI_SUCCESS);
+        ASSERT_EQ(
+            Ivi_SetAttributeFlags(vi, MULTIMETR_ATTR_AUTO_ZERO, flags | IVI_VAL_DONT_CHECK_STATUS),
+            VI_SUCCESS);
+    }
+    const ViInt32 before = AutoZero;
+    ESRreturn = 32;
+    EXPECT_EQ(multimetr_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_AUTO_ZERO,
+                                            MULTIMETR_VAL_AUTO_ZERO_ON),
+              c.result);
+    EXPECT_EQ(AutoZero, c.written ? MULTIMETR_VAL_AUTO_ZERO_ON : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusAfterWrite, ::testing::ValuesIn(kStatusCheckCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
