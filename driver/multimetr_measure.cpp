@@ -5,6 +5,8 @@
 
 #include "visa_custom.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -99,6 +101,26 @@ MULTIMETR_READ_CB(multimetrAttrAutoRangeValue, ViReal64) {
 
 // ---- absolute resolution ----
 
+// The double nearest to the decimal value of a relative bound times the
+// range. The binary product can miss that double by a unit in the last
+// place, and a resolution typed on a decade's bound would then fall into the
+// decade below. The relative bounds are powers of ten, so the decimal product
+// has the digits of the range; for a range of up to 15 significant digits,
+// rounding the product to 15 digits gives them back exactly.
+static ViReal64 ScaledBound(ViReal64 relative, ViReal64 range) {
+    ViReal64 product = relative * range;
+    ViReal64 rounded = product;
+    char digits[32];
+    std::to_chars_result end;
+
+    if (!std::isfinite(product))
+        return product;
+    end = std::to_chars(digits, digits + sizeof digits, product, std::chars_format::general, 15);
+    if (end.ec != std::errc() || std::from_chars(digits, end.ptr, rounded).ec != std::errc())
+        return product;
+    return rounded;
+}
+
 // Rebuilds the session's run-time table from the relative table scaled by
 // the present range, and hands it back.
 MULTIMETR_RANGE_TABLE_CB(multimetrAttrResolutionAbsolute) {
@@ -116,8 +138,9 @@ MULTIMETR_RANGE_TABLE_CB(multimetrAttrResolutionAbsolute) {
     for (i = 0; i < entries; i++) {
         DRV_CHECK_RECORDED(Ivi_GetViReal64EntryFromIndex(i, relative, &minimum, &maximum, &coerced,
                                                          VI_NULL, VI_NULL));
-        DRV_CHECK_RECORDED(Ivi_SetRangeTableEntry(table, i, minimum * range, maximum * range,
-                                                  coerced * range, "", 0));
+        DRV_CHECK_RECORDED(Ivi_SetRangeTableEntry(table, i, ScaledBound(minimum, range),
+                                                  ScaledBound(maximum, range),
+                                                  ScaledBound(coerced, range), "", 0));
     }
     DRV_CHECK_RECORDED(Ivi_SetRangeTableEnd(table, entries));
     *rangeTablePtr = table;

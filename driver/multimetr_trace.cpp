@@ -30,22 +30,25 @@ struct FrameRow {
     const char *unlockLine;  // line once the lock is given back, or VI_NULL
     ViBoolean anySession;    // VI_NULL is served, without taking a lock
     ViBoolean lockDropped;   // the lock's status is dropped; its line always follows
+    ViBoolean unlockNull;    // the exit calls the unlock for VI_NULL too (a no-op there)
 };
 
 // The lines' texts, the spelling of "season" included, are kept as they
 // stand: the trace console has always shown them so.
 static const FrameRow kFrames[] = {
-    /* MULTIMETR_FRAME_QUIET */ {VI_NULL, &Log1, VI_NULL, VI_FALSE, VI_FALSE},
-    /* MULTIMETR_FRAME_LOCKS */ {"locks session", &Log1, "unlocks session", VI_FALSE, VI_FALSE},
+    /* MULTIMETR_FRAME_QUIET */ {VI_NULL, &Log1, VI_NULL, VI_FALSE, VI_FALSE, VI_FALSE},
+    /* MULTIMETR_FRAME_LOCKS */
+    {"locks session", &Log1, "unlocks session", VI_FALSE, VI_FALSE, VI_FALSE},
     /* MULTIMETR_FRAME_LOCKED_SESSION */
-    {"locked session", &Log1, "unlocked session", VI_FALSE, VI_FALSE},
+    {"locked session", &Log1, "unlocked session", VI_FALSE, VI_FALSE, VI_FALSE},
     /* MULTIMETR_FRAME_LOCKED_SEASON */
-    {"locked season", &Log1, "unlocked season", VI_FALSE, VI_FALSE},
-    /* MULTIMETR_FRAME_UNLOCK_LINE */ {VI_NULL, &Log1, "unlocks session", VI_FALSE, VI_FALSE},
+    {"locked season", &Log1, "unlocked season", VI_FALSE, VI_FALSE, VI_FALSE},
+    /* MULTIMETR_FRAME_UNLOCK_LINE */
+    {VI_NULL, &Log1, "unlocks session", VI_FALSE, VI_FALSE, VI_FALSE},
     /* MULTIMETR_FRAME_ERROR_MESSAGE */
-    {"locked season", &Log4, "unlocked season", VI_TRUE, VI_TRUE},
+    {"locked season", &Log4, "unlocked season", VI_TRUE, VI_TRUE, VI_FALSE},
     /* MULTIMETR_FRAME_ERROR_INFO */
-    {"locked season", &Log1, "unlocked season", VI_TRUE, VI_FALSE},
+    {"locked season", &Log1, "unlocked season", VI_TRUE, VI_FALSE, VI_TRUE},
 };
 
 void multimetr_TraceInt(int enabled, const char *text, int value) {
@@ -82,7 +85,10 @@ ViStatus multimetr_LeaveFrame(ViSession vi, multimetr_Frame frame, ViBoolean *ca
                               ViStatus result) {
     const FrameRow &row = kFrames[frame];
 
-    if (!(row.anySession && vi == VI_NULL))
+    // Called also after a failed lock, its status ignored: the engine gives
+    // back only a lock that this thread holds (or, with a flag, one that the
+    // flag says was taken).
+    if (!(row.anySession && vi == VI_NULL) || row.unlockNull)
         Ivi_UnlockSession(vi, callerHasLock);
     if (row.unlockLine != VI_NULL)
         multimetr_Trace(*row.unlockSwitch, row.unlockLine);

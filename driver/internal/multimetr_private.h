@@ -79,7 +79,7 @@ typedef enum {
     MULTIMETR_FRAME_LOCKED_SEASON,  /* "locked season", "unlocked season" */
     MULTIMETR_FRAME_UNLOCK_LINE,    /* "unlocks session" at the exit only */
     MULTIMETR_FRAME_ERROR_MESSAGE,  /* VI_NULL too; lock status dropped; unlock line under Log4 */
-    MULTIMETR_FRAME_ERROR_INFO,     /* VI_NULL too; the caller's lock flag */
+    MULTIMETR_FRAME_ERROR_INFO,     /* VI_NULL too, unlock called for it; the caller's flag */
 } multimetr_Frame;
 
 /* Takes the lock (with the caller's flag, or VI_NULL) and traces the lock

@@ -330,4 +330,76 @@ TEST_F(Configure, ConfigureOnAFailedLockTracesOnlyTheUnlock) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"unlocked session", "unlocked season"}));
 }
 
+// Every decade of resolution that the present range allows, typed as its
+// decimal text, reaches the instrument and reads back as that double, on
+// every range of every measurement function; a value inside a decade goes
+// down to the decade.
+struct FunctionRanges {
+    const char *name;
+    ViInt32 function;
+    int lowestRange; // ranges 1e(lowest) to 1e(highest)
+    int highestRange;
+};
+
+void PrintTo(const FunctionRanges &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const FunctionRanges kFunctionRanges[] = {
+    {"DcVolts", MULTIMETR_VAL_DC_VOLTS, -1, 3},
+    {"AcVolts", MULTIMETR_VAL_AC_VOLTS, -1, 3},
+    {"DcCurrent", MULTIMETR_VAL_DC_CURRENT, -1, 3},
+    {"AcCurrent", MULTIMETR_VAL_AC_CURRENT, -1, 3},
+    {"TwoWireRes", MULTIMETR_VAL_2_WIRE_RES, 2, 8},
+    {"FourWireRes", MULTIMETR_VAL_4_WIRE_RES, 2, 8},
+    {"Frequency", MULTIMETR_VAL_FREQ, -1, 3},
+    {"Period", MULTIMETR_VAL_PERIOD, -1, 3},
+    {"AcPlusDcVolts", MULTIMETR_VAL_AC_PLUS_DC_VOLTS, -1, 3},
+    {"AcPlusDcCurrent", MULTIMETR_VAL_AC_PLUS_DC_CURRENT, -1, 3},
+    {"Temperature", MULTIMETR_VAL_TEMPERATURE, -1, 3},
+};
+
+// The double nearest to the decimal "<digit>e<exponent>".
+ViReal64 decimal(int digit, int exponent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%de%d", digit, exponent);
+    return std::strtod(text, nullptr);
+}
+
+class ResolutionDecades : public Configure, public ::testing::WithParamInterface<FunctionRanges> {};
+
+TEST_P(ResolutionDecades, ReachTheInstrumentAndReadBackAsTyped) {
+    const FunctionRanges &c = GetParam();
+    ViSession vi = open(kInstrument);
+    for (int rangeExponent = c.lowestRange; rangeExponent <= c.highestRange; rangeExponent++) {
+        const ViReal64 range = decimal(1, rangeExponent);
+        for (int decadeExponent = rangeExponent - 7; decadeExponent < rangeExponent;
+             decadeExponent++) {
+            const ViReal64 decade = decimal(1, decadeExponent);
+            for (int digit : {1, 3}) {
+                const ViReal64 typed = decimal(digit, decadeExponent);
+                SCOPED_TRACE(testing::Message() << "range " << range << ", resolution " << typed);
+                ASSERT_EQ(multimetr_ConfigureMeasurement(vi, c.function, range, typed), VI_SUCCESS);
+                EXPECT_EQ(Range, range);
+                EXPECT_EQ(absRes, decade);
+                ViReal64 stored = 0.0;
+                EXPECT_EQ(multimetr_GetAttributeViReal64(
+                              vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &stored),
+                          VI_SUCCESS);
+                EXPECT_EQ(stored, decade);
+                // Read again from the instrument, through the present table.
+                ViReal64 readBack = 0.0;
+                ASSERT_EQ(multimetr_InvalidateAllAttributes(vi), VI_SUCCESS);
+                EXPECT_EQ(multimetr_GetAttributeViReal64(
+                              vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &readBack),
+                          VI_SUCCESS);
+                EXPECT_EQ(readBack, decade);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, ResolutionDecades, ::testing::ValuesIn(kFunctionRanges),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

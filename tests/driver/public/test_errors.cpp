@@ -1,6 +1,7 @@
 // Error texts and error information: the driver's three codes, the engine's
 // codes, and multimetr_GetError under the buffer-size protocol.
 #include <cstring>
+#include <thread>
 
 #include "driver_test_support.h"
 #include "visa.h"
@@ -190,11 +191,61 @@ TEST_F(Errors, GetErrorOnAFailedLock) {
     EXPECT_EQ(lines(), std::vector<std::string>{"unlocked season"});
 }
 
-TEST_F(Errors, ClearErrorEmptiesTheRecord) {
+// The error record as a caller of the driver sees it: multimetr_GetError's
+// code and text, and the engine's three error attributes.
+struct RecordView {
+    ViStatus code = -1;
+    std::string text;
+    ViInt32 primary = -1;
+    ViInt32 secondary = -1;
+    std::string elaboration;
+    bool operator==(const RecordView &) const = default;
+};
+
+void PrintTo(const RecordView &r, std::ostream *os) {
+    *os << "code " << r.code << ", text \"" << r.text << "\", primary " << r.primary
+        << ", secondary " << r.secondary << ", elaboration \"" << r.elaboration << "\"";
+}
+
+RecordView viewRecord(ViSession vi) {
+    RecordView r;
+    ViChar text[1024] = "";
+    EXPECT_EQ(multimetr_GetError(vi, &r.code, sizeof text, text), VI_SUCCESS);
+    r.text = text;
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_PRIMARY_ERROR, &r.primary),
+              VI_SUCCESS);
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, VI_NULL, IVI_ATTR_SECONDARY_ERROR, &r.secondary),
+              VI_SUCCESS);
+    ViChar elaboration[256] = "";
+    EXPECT_EQ(multimetr_GetAttributeViString(vi, VI_NULL, IVI_ATTR_ERROR_ELABORATION,
+                                             sizeof elaboration, elaboration),
+              VI_SUCCESS);
+    r.elaboration = elaboration;
+    return r;
+}
+
+// After multimetr_ClearError a record that held all three parts is as a
+// fresh one: a new session's, or, without a session, a new thread's.
+TEST_F(Errors, ClearErrorLeavesAFreshRecord) {
+    const RecordView freshSession = viewRecord(open(kSimulate));
+    RecordView freshThread;
+    std::thread([&] { freshThread = viewRecord(VI_NULL); }).join();
+
     ViSession vi = open(kSimulate);
-    multimetr_SendSoftwareTrigger(vi);
-    EXPECT_EQ(multimetr_ClearError(vi), VI_SUCCESS);
-    EXPECT_EQ(errorRecord(vi).primary, 0);
+    ASSERT_EQ(multimetr_Read(vi, 10, VI_NULL), kInvalidParameter);
+    ASSERT_EQ(multimetr_init(resource(), VI_FALSE, VI_FALSE, VI_NULL), kInvalidParameter);
+    const struct {
+        ViSession vi;
+        const RecordView &fresh;
+    } rows[] = {{vi, freshSession}, {VI_NULL, freshThread}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.vi == VI_NULL ? "without a session" : "session");
+        const RecordView before = viewRecord(row.vi);
+        ASSERT_NE(before.secondary, 0);
+        ASSERT_FALSE(before.elaboration.empty());
+        EXPECT_EQ(multimetr_ClearError(row.vi), VI_SUCCESS);
+        EXPECT_EQ(viewRecord(row.vi), row.fresh);
+    }
 }
 
 } // namespace

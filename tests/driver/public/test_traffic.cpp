@@ -705,13 +705,13 @@ TEST_F(Bounds, ResolutionByTheRange) {
     EXPECT_TRUE(double_exchanges().empty());
 
     // With the range 10 each decade of the relative table, times 10, becomes
-    // its lower bound.
+    // its lower bound, the double nearest to the decimal one.
     const struct {
         double value;
-        double relative; // the relative decade's lower bound; NAN: refused
-    } cases[] = {{9e-7, NAN},  {1e-6, 1e-7},   {5e-6, 1e-7},  {5e-5, 1e-6},
-                 {5e-4, 1e-5}, {5e-3, 0.0001}, {0.05, 0.001}, {0.5, 0.01},
-                 {5.0, 0.1},   {10.0, 0.1},    {10.5, NAN}};
+        double sent; // the decade's lower bound; NAN: refused
+    } cases[] = {{9e-7, NAN},  {1e-6, 1e-6},  {5e-6, 1e-6}, {5e-5, 1e-5},
+                 {5e-4, 1e-4}, {5e-3, 0.001}, {0.05, 0.01}, {0.5, 0.1},
+                 {5.0, 1.0},   {10.0, 1.0},   {10.5, NAN}};
     ASSERT_EQ(multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RANGE, 10.0), VI_SUCCESS);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
@@ -721,10 +721,10 @@ TEST_F(Bounds, ResolutionByTheRange) {
         double_clear_exchanges();
         EXPECT_EQ(
             multimetr_SetAttributeViReal64(vi, "", MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, c.value),
-            std::isnan(c.relative) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
+            std::isnan(c.sent) ? IVI_ERROR_INVALID_VALUE : VI_SUCCESS);
         std::vector<Exchange> sent;
-        if (!std::isnan(c.relative))
-            sent.push_back(PrintfReal(":RES %le;", c.relative * 10.0));
+        if (!std::isnan(c.sent))
+            sent.push_back(PrintfReal(":RES %le;", c.sent));
         EXPECT_EQ(double_exchanges(), sent);
     }
 }
