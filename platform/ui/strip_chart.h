@@ -2,7 +2,11 @@
 // that PlotStripChart has given. The values live in the run time's model;
 // this widget only shows them. QCustomPlot draws all of them (it samples a
 // dense line per pixel column itself) in a few milliseconds, and leaves a gap
-// in the line at a value that is not a number (the over-range reading).
+// in the line at a value that is not a number (the over-range reading). A
+// value without a finite neighbour has no line to stand on (the first
+// reading, one between two gaps): a second graph marks each such value with
+// a dot of the line's colour. There are few of them, so the dots cost
+// nothing beside the line.
 #ifndef UI_STRIP_CHART_H
 #define UI_STRIP_CHART_H
 
@@ -25,6 +29,7 @@ class StripChart : public QCustomPlot {
 
   private:
     QCPGraph *line_;
+    QCPGraph *dots_; // the values that have no finite neighbour
 };
 
 #endif

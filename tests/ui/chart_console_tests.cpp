@@ -1,7 +1,8 @@
 // The strip chart's contracts: the values held in the model (not-a-number
 // among them, the last 10 000), the line drawn through all of them with a gap
-// at each value that is not finite, and x-axis ticks on whole reading
-// numbers whose labels name them exactly. The text box's: what it shows on
+// at each value that is not finite, every finite value drawn (a lone one
+// too), the y axis fitted to the finite values, and x-axis ticks on whole
+// reading numbers whose labels name them exactly. The text box's: what it shows on
 // the screen after lines are appended (drawn in part, the rest moved) is
 // what a fresh drawing of it shows.
 #include "ui_runtime.h"
@@ -149,6 +150,54 @@ TEST_F(Chart, DrawsAGapAtEachValueThatIsNotFinite) {
             for (double x : c.notDrawn)
                 EXPECT_FALSE(drawnAt(x)) << "across the gap at " << x;
         }
+}
+
+// Every finite reading is drawn where it belongs, also one that has no
+// finite neighbour to draw a line to: the only reading, one between two gaps,
+// one beside a gap at either end.
+TEST_F(Chart, EveryFiniteReadingIsDrawnInItsColumn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> cases[] = {
+        {5},
+        {5, nan, 6},
+        {1, 2, nan, 7, nan, 3, 4},
+        {nan, 2, inf, 8, 9, -inf, 4},
+    };
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    for (const std::vector<double> &readings : cases) {
+        plot(readings);
+        const QImage image = chart->grab().toImage();
+        const QRgb pen = chart->line()->pen().color().rgb() & 0xFFFFFF;
+        for (size_t i = 0; i < readings.size(); ++i) {
+            if (!std::isfinite(readings[i]))
+                continue;
+            SCOPED_TRACE(testing::Message() << readings.size() << " readings, reading " << i);
+            const double key = static_cast<double>(i);
+            const int column = static_cast<int>(std::lround(chart->xAxis->coordToPixel(key)));
+            const int row = static_cast<int>(std::lround(chart->yAxis->coordToPixel(readings[i])));
+            int coloured = 0;
+            for (int y = row - 2; y <= row + 2; ++y)
+                coloured += (image.pixel(column, y) & 0xFFFFFF) == pen;
+            EXPECT_GT(coloured, 0);
+        }
+    }
+}
+
+// Infinite values are plotted as gaps and never stretch the y axis: after
+// readings of another scale, the axis fits the finite readings alone.
+TEST_F(Chart, YAxisFitsTheFiniteReadingsBesideInfiniteOnes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double odd : {inf, -inf}) {
+        SCOPED_TRACE(odd);
+        plot({100, 200});
+        plot({1, odd, 3});
+        const QCPRange range = chart->yAxis->range();
+        EXPECT_LE(range.lower, 1.0);
+        EXPECT_GE(range.lower, 0.5);
+        EXPECT_GE(range.upper, 3.0);
+        EXPECT_LE(range.upper, 3.5);
+    }
 }
 
 // With any number of readings the x axis's ticks are whole reading numbers,
