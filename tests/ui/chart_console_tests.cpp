@@ -2,10 +2,10 @@
 // among them, the last 10 000), the line drawn through all of them with a gap
 // at each value that is not finite, every finite value drawn (a lone one
 // too), the y axis fitted to the finite values, and x-axis ticks on whole
-// reading numbers whose labels name them exactly. The text box's: what it shows on
-// the screen after lines are appended (drawn in part, the rest moved) is
-// what a fresh drawing of it shows, and scrolled to its end it shows its
-// widest line whole.
+// reading numbers whose labels name them exactly. The text box's: what it
+// shows on the screen after lines are appended (drawn in part, the rest
+// moved) is what a fresh drawing of it shows, and scrolled to its end it
+// shows its widest line whole.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "strip_chart.h"
