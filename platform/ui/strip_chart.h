@@ -5,8 +5,9 @@
 // in the line at a value that is not a number (the over-range reading). A
 // value without a finite neighbour has no line to stand on (the first
 // reading, one between two gaps): a second graph marks each such value with
-// a dot of the line's colour. There are few of them, so the dots cost
-// nothing beside the line.
+// a dot of the line's colour. Each dot is a small picture copied into place,
+// so that they cost little beside the line even when every other reading is
+// over range.
 #ifndef UI_STRIP_CHART_H
 #define UI_STRIP_CHART_H
 
