@@ -8,9 +8,11 @@
 //   when the console received no paint event. Measured as lines per 60 Hz
 //   frame;
 // - the append alone (InsertTextBoxLine of a fixed line into the model);
-// - one line appended and painted the same way, with 0, 100 (just over a
-//   page), 200 000 and 1 000 000 lines held, to show where a frame's time
-//   goes as the history grows (no goal).
+// - one line appended and painted the same way, with 0, 20 (the console's
+//   page of 15 lines and a few more), 200 000 and 1 000 000 lines held, to
+//   show where a frame's time goes as the history grows (no goal); each
+//   reports the lines that the console shows at once ("page"), and the
+//   20-line case fails when that is no longer a little less than 20.
 #include "perf_ratio.h"
 #include "perf_ui.h"
 
@@ -22,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <cstdio>
 
@@ -31,7 +35,7 @@ constexpr int kBurst = 10000;        // lines appended per iteration
 constexpr int kHeldMany = 200000;    // lines held before, the large case
 constexpr int kRenewEvery = 1 << 16; // trace-site lines kept in the console at most
 constexpr int kHeldHuge = 1000000;   // the one-line frame's largest history
-constexpr int kHeldPage = 100;       // a little more than the console shows
+constexpr int kHeldPage = 20;        // the console's page (15 lines) and a few more
 
 // The raw write's only work is its "viWrite called" line under Log2.
 void traceSite(benchmark::State &state, int logSwitch) {
@@ -88,6 +92,12 @@ void append(int lines) {
         InsertTextBoxLine(testpanel, TRACE_TEXTBOX, -1, kLines[i % kLineKinds]);
 }
 
+// Lines that the console shows at once, once it is shown.
+int consolePage() {
+    auto *box = qobject_cast<QAbstractScrollArea *>(UiControlWidget(testpanel, TRACE_TEXTBOX));
+    return box ? box->verticalScrollBar()->pageStep() : 0;
+}
+
 // A fresh console, shown and painted, holding `held` lines.
 bool consoleHolding(PaintCounter &painted, int held) {
     if (!perfConsoleRenew())
@@ -99,12 +109,13 @@ bool consoleHolding(PaintCounter &painted, int held) {
 }
 
 // Appends `lines` lines and turns the loop until the console has painted
-// them, with `held` lines in the console before each iteration.
-void appendAndPaint(benchmark::State &state, int held, int lines) {
+// them, with `held` lines in the console before each iteration. Returns the
+// console's page (the lines it shows at once).
+int appendAndPaint(benchmark::State &state, int held, int lines) {
     PaintCounter painted;
     if (!consoleHolding(painted, held)) {
         state.SkipWithError("the console was not shown and painted");
-        return;
+        return 0;
     }
     bool allPainted = true;
     for (auto _ : state) {
@@ -123,9 +134,12 @@ void appendAndPaint(benchmark::State &state, int held, int lines) {
         state.SkipWithError("the console was not painted after the append");
     else if (perfConsoleLines() != held + lines)
         state.SkipWithError("the console lost lines");
+    const int page = consolePage();
     state.counters["lines"] = lines;
+    state.counters["page"] = page;
     HidePanel(testpanel);
     perfConsoleRenew();
+    return page;
 }
 
 void BM_Console10kEmpty(benchmark::State &state) {
@@ -135,7 +149,10 @@ void BM_Console10kHeld200k(benchmark::State &state) {
     appendAndPaint(state, kHeldMany, kBurst);
 }
 void BM_ConsoleOneLine(benchmark::State &state) {
-    appendAndPaint(state, static_cast<int>(state.range(0)), 1);
+    const int held = static_cast<int>(state.range(0));
+    const int page = appendAndPaint(state, held, 1);
+    if (held == kHeldPage && !(page < held && held <= page + 10))
+        state.SkipWithError("the console's page is no longer a little less than kHeldPage lines");
 }
 
 BENCHMARK(BM_TraceSiteOff);

@@ -2,7 +2,12 @@
 // that PlotStripChart has given. The values live in the run time's model;
 // this widget only shows them. QCustomPlot draws all of them (it samples a
 // dense line per pixel column itself) in a few milliseconds, and leaves a gap
-// in the line at a value that is not a number (the over-range reading).
+// in the line at a value that is not a number (the over-range reading). A
+// value without a finite neighbour has no line to stand on (the first
+// reading, one between two gaps): a second graph marks each such value with
+// a dot of the line's colour. Each dot is a small picture copied into place,
+// so that they cost little beside the line even when every other reading is
+// over range.
 #ifndef UI_STRIP_CHART_H
 #define UI_STRIP_CHART_H
 
@@ -25,6 +30,7 @@ class StripChart : public QCustomPlot {
 
   private:
     QCPGraph *line_;
+    QCPGraph *dots_; // the values that have no finite neighbour
 };
 
 #endif

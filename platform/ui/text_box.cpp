@@ -10,6 +10,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 const int kMargin = 3;
@@ -27,6 +28,7 @@ TextBox::TextBox(QWidget *parent) : QAbstractScrollArea(parent), lines_(std::mak
     for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
         bar->setAutoFillBackground(true);
     setMinimumSize(80, 40);
+    measureFont();
 }
 
 void TextBox::setLines(std::shared_ptr<const Lines> lines) {
@@ -34,9 +36,42 @@ void TextBox::setLines(std::shared_ptr<const Lines> lines) {
     showAll();
 }
 
+namespace {
+
+// Whether a line holds printable ASCII characters only.
+bool printableAscii(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+} // namespace
+
+void TextBox::measureFont() {
+    const QFontMetricsF metrics(font());
+    asciiAdvance_ = 0.0;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        asciiAdvance_ = std::max(asciiAdvance_, metrics.horizontalAdvance(QChar(c)));
+}
+
+// Measures lines from..shown_ as the font draws them and keeps the widest,
+// so that an append measures only the new lines. Measuring a line costs a few
+// microseconds, so it is done only where the line may be the widest: a line
+// of printable ASCII is no wider than its length times the widest such
+// character (plus a pixel or two of rounding), and the widest line's own text
+// is no wider than itself.
 void TextBox::widen(size_t from) {
-    for (size_t i = from; i < shown_; ++i)
-        widest_ = std::max(widest_, (*lines_)[i].size());
+    const QFontMetrics metrics = fontMetrics();
+    for (size_t i = from; i < shown_; ++i) {
+        const std::string_view line = (*lines_)[i];
+        const double bound = static_cast<double>(line.size()) * asciiAdvance_ + 2.0;
+        if ((bound <= widest_ && printableAscii(line)) || line == widestText_)
+            continue;
+        const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        const int width = metrics.horizontalAdvance(text);
+        if (width > widest_) {
+            widest_ = width;
+            widestText_.assign(line);
+        }
+    }
 }
 
 void TextBox::showAppended() {
@@ -58,6 +93,18 @@ void TextBox::showAll() {
     const bool atEnd = bar->value() >= bar->maximum();
     shown_ = lines_->size();
     widest_ = 0;
+    widestText_.clear();
+    // The longest line first: most others are then known to be narrower.
+    size_t longest = 0;
+    for (size_t i = 1; i < shown_; ++i)
+        if ((*lines_)[i].size() > (*lines_)[longest].size())
+            longest = i;
+    if (shown_ > 0) {
+        const std::string_view line = (*lines_)[longest];
+        widest_ = fontMetrics().horizontalAdvance(
+            QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        widestText_.assign(line);
+    }
     widen(0);
     const int last = static_cast<int>(shown_) - 1;
     anchor_ = std::min(anchor_, last);
@@ -107,9 +154,7 @@ void TextBox::updateScrollBars(bool followEnd) {
     if (followEnd)
         v->setValue(v->maximum());
     QScrollBar *h = horizontalScrollBar();
-    const int width =
-        static_cast<int>(std::min<size_t>(widest_, 1u << 20)) * fontMetrics().averageCharWidth() +
-        2 * kMargin;
+    const int width = std::min(widest_, 1 << 24) + 2 * kMargin;
     h->setPageStep(viewport()->width());
     h->setSingleStep(fontMetrics().averageCharWidth() * 4);
     h->setRange(0, std::max(0, width - viewport()->width()));
@@ -144,6 +189,14 @@ void TextBox::scrollContentsBy(int dx, int dy) {
     const int by = dy * lineHeight();
     viewport()->scroll(dx, by);
     viewport()->update(0, 0, viewport()->width(), kMargin + std::max(0, by));
+}
+
+void TextBox::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        measureFont();
+        showAll(); // the lines' widths and height are the font's
+    }
 }
 
 void TextBox::resizeEvent(QResizeEvent *event) {

@@ -12,6 +12,7 @@
 #include <QtWidgets/QAbstractScrollArea>
 
 #include <memory>
+#include <string>
 
 class TextBox : public QAbstractScrollArea {
   public:
@@ -36,6 +37,7 @@ class TextBox : public QAbstractScrollArea {
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -45,12 +47,15 @@ class TextBox : public QAbstractScrollArea {
     int visibleLines() const;
     int lineAt(int y) const;
     void updateScrollBars(bool followEnd);
+    void measureFont();
     void widen(size_t from);
 
     std::shared_ptr<const Lines> lines_;
     size_t shown_ = 0;
-    size_t widest_ = 0; // characters in the longest shown line
-    int anchor_ = -1;   // selection: lines anchor_ to cursor_, both included
+    int widest_ = 0;          // pixels that the widest shown line takes in the font
+    std::string widestText_;  // that line
+    double asciiAdvance_ = 0; // pixels of the font's widest printable ASCII character
+    int anchor_ = -1;         // selection: lines anchor_ to cursor_, both included
     int cursor_ = -1;
 };
 

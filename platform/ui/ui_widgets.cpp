@@ -28,8 +28,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 
 namespace ui {
 namespace {
@@ -65,17 +68,39 @@ bool partialNumber(const QString &text) {
     return partial.match(text).hasMatch();
 }
 
-// A real numeric control: holds a full double, shows it as the shortest text
-// that reads back as the same number (as "%.17g" would, without its excess
-// digits: 0.5, 1e-07) and reads any number written the C way, whatever the
-// file's decimals say. Numbers are shown and read in the C locale, as the
-// bench's logs write them.
+// The shortest "%.Ng" text (N from 1 to 17) that reads back as the same
+// number, as a user types it: 0.0001, 1e-07, 0.25, 10; of two as short, the
+// one with more digits (10000 rather than 1e+04). In the C locale, whatever
+// the process's locale.
+QString shortestText(double value) {
+    char best[32] = "0";
+    size_t bestLength = sizeof best;
+    for (int digits = 1; digits <= DBL_DECIMAL_DIG; ++digits) {
+        char text[32];
+        const std::to_chars_result r =
+            std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, digits);
+        if (r.ec != std::errc())
+            continue;
+        double back = 0.0;
+        std::from_chars(text, r.ptr, back);
+        const size_t length = static_cast<size_t>(r.ptr - text);
+        if (back == value && length <= bestLength) {
+            std::memcpy(best, text, length);
+            best[length] = '\0';
+            bestLength = length;
+        }
+    }
+    return QString::fromLatin1(best);
+}
+
+// A real numeric control: holds a full double, shows it as the shortest
+// "%g" text that reads back as the same number and reads any number written
+// the C way, whatever the file's decimals say. Numbers are shown and read in
+// the C locale, as the bench's logs write them.
 class RealBox : public QDoubleSpinBox {
   public:
     explicit RealBox(QWidget *parent) : QDoubleSpinBox(parent) { setDecimals(kAllDecimals); }
-    QString textFromValue(double value) const override {
-        return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
-    }
+    QString textFromValue(double value) const override { return shortestText(value); }
     double valueFromText(const QString &text) const override {
         return QLocale::c().toDouble(numberText(prefix(), suffix(), text));
     }
@@ -113,6 +138,13 @@ class IntegerBox : public QSpinBox {
         return true;
     }
 };
+
+// Shows a value again in place of text that the box could not take, without
+// a commit.
+template <typename Box, typename Value> void showAgain(Box *box, Value value) {
+    const QSignalBlocker blocker(box);
+    box->setValue(value);
+}
 
 // Knows the strip chart and the text box, which QUiLoader cannot make by
 // itself, and makes the numeric controls of the run time.
@@ -467,6 +499,8 @@ void takeShownValue(Control &c) {
         auto *box = dynamic_cast<RealBox *>(c.widget.data());
         if (box && box->shownValue(&v))
             c.doubleValue = v;
+        else if (box)
+            showAgain(box, c.doubleValue);
         break;
     }
     case Kind::NumericInt: {
@@ -474,6 +508,8 @@ void takeShownValue(Control &c) {
         auto *box = dynamic_cast<IntegerBox *>(c.widget.data());
         if (box && box->shownValue(&v))
             c.intValue = v;
+        else if (box)
+            showAgain(box, c.intValue);
         break;
     }
     case Kind::String: {
@@ -494,8 +530,9 @@ void takeShownValue(Control &c) {
 
 // A callback sees the values that the controls show: a number typed but not
 // yet entered counts (a button pressed from the keyboard leaves the numeric
-// control's text uncommitted). The control itself commits when the user
-// leaves it or presses Return.
+// control's text uncommitted), and text that is no number the control can
+// take is replaced by the value that the callback gets. The control itself
+// commits when the user leaves it or presses Return.
 void takeShownValues() {
     for (auto &entry : runtime().panels)
         for (auto &control : entry.second->controls)

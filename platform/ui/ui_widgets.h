@@ -9,8 +9,9 @@ struct Control;
 
 // Takes into the model what a numeric or string control shows, when the
 // widget is up to date with the model: a number typed but not yet entered
-// is what GetCtrlVal gives. Text that is no number the control can hold
-// changes nothing.
+// is what GetCtrlVal gives. Text that is no number the numeric control can
+// hold leaves the model as it is, and the control shows the model's value
+// again, so that what it shows is what is used.
 void takeShownValue(Control &c);
 
 } // namespace ui

@@ -1,9 +1,11 @@
 // The strip chart's contracts: the values held in the model (not-a-number
 // among them, the last 10 000), the line drawn through all of them with a gap
-// at each value that is not finite, and x-axis ticks on whole reading
-// numbers whose labels name them exactly. The text box's: what it shows on
-// the screen after lines are appended (drawn in part, the rest moved) is
-// what a fresh drawing of it shows.
+// at each value that is not finite, every finite value drawn (a lone one
+// too), the y axis fitted to the finite values, and x-axis ticks on whole
+// reading numbers whose labels name them exactly. The text box's: what it
+// shows on the screen after lines are appended (drawn in part, the rest
+// moved) is what a fresh drawing of it shows, and scrolled to its end it
+// shows its widest line whole.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "strip_chart.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -19,6 +23,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,6 +157,54 @@ TEST_F(Chart, DrawsAGapAtEachValueThatIsNotFinite) {
         }
 }
 
+// Every finite reading is drawn where it belongs, also one that has no
+// finite neighbour to draw a line to: the only reading, one between two gaps,
+// one beside a gap at either end.
+TEST_F(Chart, EveryFiniteReadingIsDrawnInItsColumn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> cases[] = {
+        {5},
+        {5, nan, 6},
+        {1, 2, nan, 7, nan, 3, 4},
+        {nan, 2, inf, 8, 9, -inf, 4},
+    };
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    for (const std::vector<double> &readings : cases) {
+        plot(readings);
+        const QImage image = chart->grab().toImage();
+        const QRgb pen = chart->line()->pen().color().rgb() & 0xFFFFFF;
+        for (size_t i = 0; i < readings.size(); ++i) {
+            if (!std::isfinite(readings[i]))
+                continue;
+            SCOPED_TRACE(testing::Message() << readings.size() << " readings, reading " << i);
+            const double key = static_cast<double>(i);
+            const int column = static_cast<int>(std::lround(chart->xAxis->coordToPixel(key)));
+            const int row = static_cast<int>(std::lround(chart->yAxis->coordToPixel(readings[i])));
+            int coloured = 0;
+            for (int y = row - 2; y <= row + 2; ++y)
+                coloured += (image.pixel(column, y) & 0xFFFFFF) == pen;
+            EXPECT_GT(coloured, 0);
+        }
+    }
+}
+
+// Infinite values are plotted as gaps and never stretch the y axis: after
+// readings of another scale, the axis fits the finite readings alone.
+TEST_F(Chart, YAxisFitsTheFiniteReadingsBesideInfiniteOnes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double odd : {inf, -inf}) {
+        SCOPED_TRACE(odd);
+        plot({100, 200});
+        plot({1, odd, 3});
+        const QCPRange range = chart->yAxis->range();
+        EXPECT_LE(range.lower, 1.0);
+        EXPECT_GE(range.lower, 0.5);
+        EXPECT_GE(range.upper, 3.0);
+        EXPECT_LE(range.upper, 3.5);
+    }
+}
+
 // With any number of readings the x axis's ticks are whole reading numbers,
 // labelled exactly (not 2.6 shown as "2", nor 2.5 as "3").
 TEST_F(Chart, XAxisTicksAreWholeReadingNumbers) {
@@ -217,6 +271,72 @@ TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterAppendsAndScrolls) {
     ASSERT_GT(box->horizontalScrollBar()->maximum(), 5);
     box->horizontalScrollBar()->setValue(5);
     expectScreenIsFreshDrawing(box, "scrolled sideways");
+}
+
+// The rightmost column of an image that holds a pixel other than the
+// background's, -1 when there is none.
+int rightmostInk(const QImage &image, QRgb background) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background)
+                return x;
+    return -1;
+}
+
+// Scrolled to its end, a text box a little narrower than its widest line
+// shows that line's end, at the right edge: its picture is the part of a
+// wide box's picture (where every line is whole) from the scroll position on,
+// and the wide picture has no ink beyond that part. Lines of plain text and of
+// wide and narrow letters, in the box's fixed font and in a proportional one
+// set after the lines; the widest line comes in an append after one that is
+// nearly as wide.
+TEST(TextBoxWidth, ScrolledToItsEndATextBoxShowsItsWidestLineWhole) {
+    const std::string widest[] = {
+        "VI_ERROR_RSRC_NFOUND: Insufficient location information or the device or resource "
+        "is not present in the system.",
+        std::string(150, 'W'),
+        std::string(150, 'i'),
+    };
+    const QFont fonts[] = {QFontDatabase::systemFont(QFontDatabase::FixedFont),
+                           QFont(QStringLiteral("DejaVu Sans"))};
+    for (const QFont &font : fonts)
+        for (const std::string &line : widest) {
+            SCOPED_TRACE(font.family().toStdString() + ": " + line.substr(0, 20));
+            TextBox box;
+            auto lines = std::make_shared<TextLines>();
+            lines->append("a short line", 12);
+            box.setLines(lines);
+            lines->append(line.data(), line.size() - 2); // nearly as wide
+            box.showAppended();
+            lines->append(line.data(), line.size());
+            lines->append("a short line after it", 21);
+            box.showAppended();
+            box.setFont(font); // measured again in the new font
+
+            box.show();
+            const int advance = box.fontMetrics().horizontalAdvance(QString::fromStdString(line));
+            box.resize(advance + 100, 160);
+            QCoreApplication::processEvents();
+            const QImage wide =
+                box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb background = box.viewport()->palette().base().color().rgb();
+            const int frame = box.width() - box.viewport()->width();
+
+            box.resize(advance - 10 + frame, 160); // the line a little wider than the box
+            QCoreApplication::processEvents();
+            QScrollBar *bar = box.horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            const QImage narrow =
+                box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int at = bar->value();
+            const int height = std::min(wide.height(), narrow.height());
+            EXPECT_TRUE(narrow.copy(0, 0, narrow.width(), height) ==
+                        wide.copy(at, 0, narrow.width(), height));
+            const int end = rightmostInk(wide, background); // the widest line's last ink
+            EXPECT_LT(end, at + narrow.width()) << "cut at the right edge";
+            EXPECT_GE(end, at + narrow.width() - 12) << "scrolled past its end";
+        }
 }
 
 } // namespace

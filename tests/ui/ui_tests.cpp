@@ -45,6 +45,7 @@ enum {
     INTEGER = 7,
     STRING = 8,
     BUTTON = 9,
+    WIDE_REAL = 10,
     CHART = 12
 };
 
@@ -257,6 +258,128 @@ TEST_F(Ui, ARealControlShowsAndTakesAFullDouble) {
         EXPECT_EQ(GetCtrlVal(panel, REAL, &got), 0);
         EXPECT_EQ(got, t.value);
     }
+}
+
+// A real numeric control shows a value as a user would type it: the shortest
+// "%g" text with as many digits as it takes to read back as the same number.
+TEST_F(Ui, ARealControlShowsTheShortestPrintfText) {
+    auto *real = widget<QDoubleSpinBox>(REAL);
+    ASSERT_NE(real, nullptr);
+    const struct {
+        double value;
+        const char *text;
+    } set[] = {
+        {0.0001, "0.0001"},
+        {1e-7, "1e-07"},
+        {0.25, "0.25"},
+        {-2.5e-9, "-2.5e-09"},
+        {10, "10"},
+        {-1.5, "-1.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+    };
+    for (const auto &c : set) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(SetCtrlVal(panel, REAL, c.value), 0);
+        turn();
+        EXPECT_EQ(real->text().toStdString(), c.text);
+    }
+    // Large numbers: of two texts as short, the one without an exponent.
+    auto *wide = widget<QDoubleSpinBox>(WIDE_REAL);
+    ASSERT_NE(wide, nullptr);
+    const struct {
+        double value;
+        const char *text;
+    } large[] = {
+        {10000, "10000"}, {-25000, "-25000"}, {1e5, "1e+05"}, {1e12, "1e+12"}, {123456, "123456"}};
+    for (const auto &c : large) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(SetCtrlVal(panel, WIDE_REAL, c.value), 0);
+        turn();
+        EXPECT_EQ(wide->text().toStdString(), c.text);
+    }
+    // Typed and entered, a number is shown in that form too.
+    const char *const typed[][2] = {{"0.0000001", "1e-07"}, {"0.00010", "0.0001"}, {"2.50", "2.5"}};
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t[0]);
+        real->selectAll();
+        QTest::keyClicks(real, t[0]);
+        QTest::keyClick(real, Qt::Key_Return);
+        turn();
+        EXPECT_EQ(real->text().toStdString(), t[1]);
+    }
+}
+
+// What the numeric controls show while a callback runs, and after it, is what
+// the callback gets: text that a control cannot take (out of its range, a
+// number that underflows, one not finished, none) is replaced by the value
+// that the callback gets, as leaving the control does.
+struct SeenNumbers {
+    double real = 0;
+    int integer = 0;
+    QString realText, integerText;
+};
+SeenNumbers seen;
+
+int CVICALLBACK readNumbers(int panel, int, int event, void *, int, int) {
+    if (event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(panel, REAL, &seen.real);
+    GetCtrlVal(panel, INTEGER, &seen.integer);
+    seen.realText = dynamic_cast<QAbstractSpinBox *>(UiControlWidget(panel, REAL))->text();
+    seen.integerText = dynamic_cast<QAbstractSpinBox *>(UiControlWidget(panel, INTEGER))->text();
+    return 0;
+}
+
+TEST(UiNumbers, ACallbackGetsWhatTheNumericControlsShow) {
+    RegisterPanelCallback("FixturePanelCB", recordPanel);
+    for (const char *name : {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB"})
+        RegisterCtrlCallback(name, recordControl);
+    RegisterCtrlCallback("FixtureButtonCB", readNumbers);
+    const int panel = LoadPanel(0, kFile, 1);
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    auto *real = dynamic_cast<QAbstractSpinBox *>(UiControlWidget(panel, REAL));
+    auto *integer = dynamic_cast<QAbstractSpinBox *>(UiControlWidget(panel, INTEGER));
+    auto *button = dynamic_cast<QPushButton *>(UiControlWidget(panel, BUTTON));
+    ASSERT_TRUE(real && integer && button);
+    ASSERT_EQ(SetCtrlVal(panel, REAL, 2.5), 0);
+    ASSERT_EQ(SetCtrlVal(panel, INTEGER, 42), 0);
+    turn();
+
+    const struct {
+        const char *real;
+        const char *integer;
+        double realGot;
+        const char *realShown;
+        int integerGot;
+    } cases[] = {
+        {"2e12", "", 2.5, "2.5", 42},   // beyond the maximum; no number
+        {"1e-400", "7", 2.5, "2.5", 7}, // underflows
+        {"1e", "8", 2.5, "2.5", 8},     // not finished
+        {"", "", 2.5, "2.5", 8},        // none
+        {"-0.5", "9", -0.5, "-0.5", 9}, // taken as typed
+        {"11", "10", -0.5, "-0.5", 10}, // beyond the maximum
+        {"-1e-7", "", -1e-7, "-1e-7", 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.real << "\", \"" << c.integer << "\"");
+        for (const auto &[box, text] : {std::pair{real, c.real}, std::pair{integer, c.integer}}) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, text);
+        }
+        seen = SeenNumbers();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(seen.real, c.realGot);
+        EXPECT_EQ(seen.realText.toStdString(), c.realShown);
+        EXPECT_EQ(seen.integer, c.integerGot);
+        EXPECT_EQ(seen.integerText.toStdString(), std::to_string(c.integerGot));
+        turn();
+        EXPECT_EQ(real->text().toStdString(), c.realShown);
+        EXPECT_EQ(integer->text().toStdString(), std::to_string(c.integerGot));
+    }
+    DiscardPanel(panel);
+    turn();
 }
 
 TEST_F(Ui, UnknownPanelOrControlIsRefusedAndChangesNothing) {
