@@ -173,11 +173,24 @@ ViStatus formatError(std::string &elaboration, const std::string &path, int line
     return IVI_ERROR_INVALID_FILE_FORMAT;
 }
 
+std::string lowerText(const std::string &text) {
+    std::string out = text;
+    for (char &c : out)
+        c = (char)std::tolower((unsigned char)c);
+    return out;
+}
+
 } // namespace
 
-ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
-    entries.clear();
+const StoreEntry *Store::find(const std::string &name) const {
+    const auto it = byName.find(lowerText(name));
+    return it == byName.end() ? nullptr : &entries[it->second];
+}
+
+ViStatus readStore(Store &store, std::string &elaboration) {
+    store = Store{};
     const std::string path = storePath();
+    store.path = path;
     if (path.empty())
         return VI_SUCCESS;
     errno = 0;
@@ -189,7 +202,7 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
         return IVI_ERROR_CANNOT_OPEN_FILE;
     }
     std::string content;
-    char chunk[4096];
+    char chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         content.append(chunk, got);
@@ -199,10 +212,17 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
         elaboration = "Configuration store " + path + " cannot be read.";
         return IVI_ERROR_READING_FILE;
     }
-    std::istringstream in(content);
-    std::string raw;
+    // One pass over the lines; names go into the index as they come, so that
+    // a name given twice is found at once.
+    std::vector<StoreEntry> &entries = store.entries;
+    size_t at = 0;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    while (at < content.size()) {
+        size_t lineEnd = content.find('\n', at);
+        if (lineEnd == std::string::npos)
+            lineEnd = content.size();
+        const std::string raw = content.substr(at, lineEnd - at);
+        at = lineEnd + 1;
         ++lineNo;
         if (raw.find('\0') != std::string::npos)
             return formatError(elaboration, path, lineNo, "the line holds a NUL byte.");
@@ -216,11 +236,14 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
             if (name.empty() || name.find_first_of(",=") != std::string::npos)
                 return formatError(elaboration, path, lineNo,
                                    "a logical name is empty or holds \",\" or \"=\".");
-            for (const auto &e : entries) {
-                if (equalText(e.name, name))
-                    return formatError(elaboration, path, lineNo,
-                                       "logical name \"" + name + "\" appears twice.");
-            }
+            // A resource name handed to the engine has at most kMaxText
+            // characters: a longer logical name could never be opened.
+            if (name.size() > kMaxText)
+                return formatError(elaboration, path, lineNo,
+                                   "a logical name is longer than 255 characters.");
+            if (!store.byName.emplace(lowerText(name), entries.size()).second)
+                return formatError(elaboration, path, lineNo,
+                                   "logical name \"" + name + "\" appears twice.");
             StoreEntry e;
             e.name = name;
             entries.push_back(std::move(e));
@@ -246,12 +269,18 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
         case Key::Resource:
             if (e.hasResource)
                 return formatError(elaboration, path, lineNo, "a second resource.");
+            if (value.size() > kMaxText)
+                return formatError(elaboration, path, lineNo,
+                                   "the resource is longer than 255 characters.");
             e.resource = value;
             e.hasResource = true;
             break;
         case Key::Options:
             if (e.hasOptions)
                 return formatError(elaboration, path, lineNo, "a second options line.");
+            if (value.size() > kMaxText)
+                return formatError(elaboration, path, lineNo,
+                                   "the options are longer than 255 characters.");
             e.options = value;
             e.hasOptions = true;
             break;
@@ -277,6 +306,27 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
         }
     }
     return VI_SUCCESS;
+}
+
+namespace {
+
+// What the calling thread's last resolution of a logical name handed over
+// beside its option string.
+struct HandedName {
+    bool set = false;
+    std::string options; // the option string it was handed out with
+    std::string name;
+};
+thread_local HandedName tHanded;
+
+} // namespace
+
+std::string takeHandedName(const char *optionString) {
+    HandedName h = std::move(tHanded);
+    tHanded = HandedName{};
+    if (!h.set || h.options != (optionString ? optionString : ""))
+        return std::string();
+    return h.name;
 }
 
 namespace {
@@ -333,6 +383,7 @@ extern "C" {
 ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString optionString,
                                      ViChar newResourceName[], ViChar newOptionString[],
                                      ViBoolean *isLogicalName) {
+    tHanded = HandedName{};
     if (resourceName == nullptr || newResourceName == nullptr || newOptionString == nullptr ||
         isLogicalName == nullptr)
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
@@ -344,50 +395,62 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
                               "The resource name is longer than 255 characters.", newResourceName,
                               newOptionString, isLogicalName);
-    std::vector<StoreEntry> store;
+    if (given.size() > kMaxText)
+        return failResolution(IVI_ERROR_INVALID_PARAMETER,
+                              "The option string is longer than 255 characters.", newResourceName,
+                              newOptionString, isLogicalName);
+    Store store;
     std::string elaboration;
     ViStatus st = readStore(store, elaboration);
     if (st < 0)
         return failResolution(st, elaboration, newResourceName, newOptionString, isLogicalName);
 
-    const StoreEntry *entry = nullptr;
-    for (const auto &e : store) {
-        if (equalText(e.name, trim(name))) {
-            entry = &e;
-            break;
-        }
+    const StoreEntry *entry = store.find(trim(name));
+    if (entry == nullptr) {
+        putText(newResourceName, name);
+        putText(newOptionString, given);
+        *isLogicalName = VI_FALSE;
+        return VI_SUCCESS;
     }
-    std::string rsrc = name;
-    std::string options = given;
-    if (entry != nullptr) {
-        rsrc = entry->resource;
-        options.clear();
-        // DriverSetup takes the rest of the string, so it goes last (the
-        // caller's over the store's) and the logical name before it.
-        std::string storedHead, storedSetup, givenHead, givenSetup;
-        splitDriverSetup(entry->options, storedHead, storedSetup);
-        splitDriverSetup(given, givenHead, givenSetup);
-        const std::string &setup = givenSetup.empty() ? storedSetup : givenSetup;
-        for (const std::string &part :
-             {storedHead, givenHead, "LogicalName=" + entry->name, setup}) {
+    // The store's options, then the caller's, so that the caller's win; the
+    // logical name after them, and DriverSetup, which takes the rest of the
+    // string, last (the caller's over the store's).
+    std::string storedHead, storedSetup, givenHead, givenSetup;
+    splitDriverSetup(entry->options, storedHead, storedSetup);
+    splitDriverSetup(given, givenHead, givenSetup);
+    const std::string &setup = givenSetup.empty() ? storedSetup : givenSetup;
+    const auto join = [](const std::vector<std::string> &parts) {
+        std::string joined;
+        for (const std::string &part : parts) {
             if (trim(part).empty())
                 continue;
-            if (!options.empty())
-                options += ",";
-            options += part;
+            if (!joined.empty())
+                joined += ",";
+            joined += part;
         }
+        return joined;
+    };
+    const std::string merged = join({storedHead, givenHead, setup});
+    if (merged.size() > kMaxText)
+        return failResolution(IVI_ERROR_INVALID_PARAMETER,
+                              "The options of logical name \"" + entry->name + "\" in " +
+                                  store.path +
+                                  " and the option string given with it are together longer "
+                                  "than 255 characters.",
+                              newResourceName, newOptionString, isLogicalName);
+    // The engine's own item does not count against the 255 characters of
+    // the options: when it does not fit, the name goes to the next session
+    // made from this option string on this thread instead.
+    std::string options = join({storedHead, givenHead, "LogicalName=" + entry->name, setup});
+    if (options.size() > kMaxText) {
+        options = merged;
+        tHanded.set = true;
+        tHanded.options = options;
+        tHanded.name = entry->name;
     }
-    if (rsrc.size() > kMaxText)
-        return failResolution(IVI_ERROR_INVALID_PARAMETER,
-                              "The resource name is longer than 255 characters.", newResourceName,
-                              newOptionString, isLogicalName);
-    if (options.size() > kMaxText)
-        return failResolution(IVI_ERROR_INVALID_PARAMETER,
-                              "The option string is longer than 255 characters.", newResourceName,
-                              newOptionString, isLogicalName);
-    putText(newResourceName, rsrc);
+    putText(newResourceName, entry->resource);
     putText(newOptionString, options);
-    *isLogicalName = entry != nullptr ? VI_TRUE : VI_FALSE;
+    *isLogicalName = VI_TRUE;
     return VI_SUCCESS;
 }
 
@@ -398,6 +461,17 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
     Session &s = f.s();
     const std::vector<SetupLine> setup = s.setup; // a callback may not change what runs
     for (const auto &line : setup) {
+        // A failure is recorded on the session and on the calling thread's
+        // record: the open that applies the setup disposes of the session
+        // when it fails, and the message must outlive it.
+        const auto fail = [&](ViStatus status, const std::string &what) {
+            const std::string text = "Default setup, line " + std::to_string(line.line) + " of " +
+                                     s.storeFile + ": " + what + " (logical name \"" +
+                                     s.logicalName + "\").";
+            recordError(s.error, false, status, VI_SUCCESS, text.c_str());
+            recordError(threadError(), false, status, VI_SUCCESS, text.c_str());
+            return status;
+        };
         const Attribute *a = nullptr;
         ViInt32 id = 0;
         if (parseInt32(line.attribute, id)) {
@@ -412,58 +486,54 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
                 }
             }
         }
-        const std::string where = "Default setup of logical name \"" + s.logicalName + "\", line " +
-                                  std::to_string(line.line) + ": ";
-        if (a == nullptr) {
-            const std::string text = where + "attribute \"" + line.attribute + "\" is not known.";
-            recordError(s.error, false, IVI_ERROR_INVALID_ATTRIBUTE, VI_SUCCESS, text.c_str());
-            return IVI_ERROR_INVALID_ATTRIBUTE;
-        }
+        if (a == nullptr)
+            return fail(IVI_ERROR_INVALID_ATTRIBUTE,
+                        "attribute \"" + line.attribute + "\" is not known");
+        // The setup is the user's: it writes what a user may write, and as a
+        // user's write does (checks, coercion, write callbacks, status check).
+        constexpr ViInt32 kUserWrite = IVI_VAL_DIRECT_USER_CALL;
+        ViStatus st = writable(*a, kUserWrite);
+        if (st < 0)
+            return fail(st, "attribute \"" + line.attribute + "\" may not be written");
         const ViAttr attrId = a->id;
-        ViStatus st = IVI_ERROR_INVALID_VALUE;
         bool parsed = false;
         switch (a->type) {
         case Type::Int32: {
             ViInt32 v = 0;
             parsed = parseInt32(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViInt32(vi, VI_NULL, attrId, 0, v);
+                st = Ivi_SetAttributeViInt32(vi, VI_NULL, attrId, kUserWrite, v);
             break;
         }
         case Type::Real64: {
             ViReal64 v = 0.0;
             parsed = parseReal(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViReal64(vi, VI_NULL, attrId, 0, v);
+                st = Ivi_SetAttributeViReal64(vi, VI_NULL, attrId, kUserWrite, v);
             break;
         }
         case Type::Boolean: {
             bool v = false;
             parsed = parseBool(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViBoolean(vi, VI_NULL, attrId, 0, v ? VI_TRUE : VI_FALSE);
+                st = Ivi_SetAttributeViBoolean(vi, VI_NULL, attrId, kUserWrite,
+                                               v ? VI_TRUE : VI_FALSE);
             break;
         }
         case Type::String:
             parsed = true;
-            st = Ivi_SetAttributeViString(vi, VI_NULL, attrId, 0, line.value.c_str());
+            st = Ivi_SetAttributeViString(vi, VI_NULL, attrId, kUserWrite, line.value.c_str());
             break;
         case Type::Session:
         case Type::Addr:
             break; // handles and addresses have no text form
         }
-        if (!parsed) {
-            const std::string text = where + "value \"" + line.value +
-                                     "\" does not suit attribute \"" + line.attribute + "\".";
-            recordError(s.error, false, IVI_ERROR_INVALID_VALUE, VI_SUCCESS, text.c_str());
-            return IVI_ERROR_INVALID_VALUE;
-        }
-        if (st < 0) {
-            const std::string text =
-                where + "attribute \"" + line.attribute + "\" refused \"" + line.value + "\".";
-            recordError(s.error, false, st, VI_SUCCESS, text.c_str());
-            return st;
-        }
+        if (!parsed)
+            return fail(IVI_ERROR_INVALID_VALUE, "value \"" + line.value +
+                                                     "\" does not suit attribute \"" +
+                                                     line.attribute + "\"");
+        if (st < 0)
+            return fail(st, "attribute \"" + line.attribute + "\" refused \"" + line.value + "\"");
     }
     return VI_SUCCESS;
 }

@@ -117,6 +117,7 @@ void Session::clearContents() {
     pending.clear();
     setup.clear();
     logicalName.clear();
+    storeFile.clear();
     simulate = rangeCheck = queryStatus = cache = recordCoercions = nullptr;
     interchangeCheck = ioSession = rmSession = checkStatusCallback = nullptr;
 }
@@ -246,6 +247,9 @@ extern "C" {
 
 ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optionString,
                                ViSession *newVi) {
+    // A logical name that its resolution handed over beside this option
+    // string; taken (and forgotten) by this call whatever follows.
+    const std::string handedName = takeHandedName(optionString);
     if (newVi == nullptr) {
         recordOn(VI_NULL, IVI_ERROR_INVALID_PARAMETER, "Null address for the new session.");
         return IVI_ERROR_INVALID_PARAMETER;
@@ -262,21 +266,18 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
         recordOn(VI_NULL, st, elaboration.c_str());
         return st;
     }
+    if (!handedName.empty())
+        options.logicalName = handedName;
 
     const StoreEntry *entry = nullptr;
-    std::vector<StoreEntry> store;
+    Store store;
     if (!options.logicalName.empty()) {
         st = readStore(store, elaboration);
         if (st < 0) {
             recordOn(VI_NULL, st, elaboration.c_str());
             return st;
         }
-        for (const auto &e : store) {
-            if (equalText(e.name, options.logicalName)) {
-                entry = &e;
-                break;
-            }
-        }
+        entry = store.find(options.logicalName);
         if (entry == nullptr) {
             const std::string text = "Option LogicalName: \"" + options.logicalName +
                                      "\" is no logical name of the configuration store.";
@@ -303,6 +304,7 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
     addInherentAttributes(*s, specificPrefix, options);
     if (entry != nullptr) {
         s->logicalName = entry->name;
+        s->storeFile = store.path;
         s->setup = entry->setup;
         s->attrs.at(IVI_ATTR_LOGICAL_NAME).str = entry->name;
         s->attrs.at(IVI_ATTR_IO_RESOURCE_DESCRIPTOR).str = entry->resource;

@@ -173,6 +173,7 @@ struct Session {
     std::vector<PendingText> pending;
     std::vector<SetupLine> setup;
     std::string logicalName;
+    std::string storeFile; // the configuration store that the setup came from
 
     Attribute *simulate = nullptr;
     Attribute *rangeCheck = nullptr;
@@ -319,9 +320,28 @@ struct StoreEntry {
     bool hasOptions = false;
     std::vector<SetupLine> setup;
 };
-// Reads the configuration store; an absent file is an empty store.
-ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration);
+// The configuration store as read: its entries in file order and an index by
+// logical name (lower case).
+struct Store {
+    std::string path;
+    std::vector<StoreEntry> entries;
+    std::unordered_map<std::string, size_t> byName;
+    // The entry of a logical name (any case), or null.
+    const StoreEntry *find(const std::string &name) const;
+};
+// Reads the configuration store in one pass; an absent file is an empty store.
+ViStatus readStore(Store &store, std::string &elaboration);
 std::string storePath();
+
+// The logical name that the calling thread's last resolution handed over
+// beside its option string (when "LogicalName=<name>" did not fit in it),
+// taken by the next session made from that same option string on the
+// thread. Returns "" when there is none; every call forgets it.
+std::string takeHandedName(const char *optionString);
+
+// Whether a set with these option flags may write the attribute: 0, or the
+// refusal of the set path.
+ViStatus writable(const Attribute &a, ViInt32 opt);
 
 // Adds the inherent attributes of a new session.
 void addInherentAttributes(Session &s, const char *prefix, const Options &options);
