@@ -247,9 +247,10 @@ extern "C" {
 
 ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optionString,
                                ViSession *newVi) {
-    // A logical name that its resolution handed over beside this option
+    // The logical name that its resolution handed over beside this option
     // string; taken (and forgotten) by this call whatever follows.
-    const std::string handedName = takeHandedName(optionString);
+    Store store;
+    const bool resolved = takeResolved(optionString, store);
     if (newVi == nullptr) {
         recordOn(VI_NULL, IVI_ERROR_INVALID_PARAMETER, "Null address for the new session.");
         return IVI_ERROR_INVALID_PARAMETER;
@@ -266,18 +267,16 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
         recordOn(VI_NULL, st, elaboration.c_str());
         return st;
     }
-    if (!handedName.empty())
-        options.logicalName = handedName;
-
     const StoreEntry *entry = nullptr;
-    Store store;
-    if (!options.logicalName.empty()) {
-        st = readStore(store, elaboration);
+    if (resolved) {
+        entry = &store.entry;
+    } else if (!options.logicalName.empty()) {
+        st = readStore(options.logicalName, store, elaboration);
         if (st < 0) {
             recordOn(VI_NULL, st, elaboration.c_str());
             return st;
         }
-        entry = store.find(options.logicalName);
+        entry = store.found ? &store.entry : nullptr;
         if (entry == nullptr) {
             const std::string text = "Option LogicalName: \"" + options.logicalName +
                                      "\" is no logical name of the configuration store.";

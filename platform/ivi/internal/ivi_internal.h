@@ -320,24 +320,26 @@ struct StoreEntry {
     bool hasOptions = false;
     std::vector<SetupLine> setup;
 };
-// The configuration store as read: its entries in file order and an index by
-// logical name (lower case).
+// What a reading of the configuration store keeps: its path and the entry
+// of the logical name asked for, when the store has it.
 struct Store {
     std::string path;
-    std::vector<StoreEntry> entries;
-    std::unordered_map<std::string, size_t> byName;
-    // The entry of a logical name (any case), or null.
-    const StoreEntry *find(const std::string &name) const;
+    bool found = false;
+    StoreEntry entry;
 };
-// Reads the configuration store in one pass; an absent file is an empty store.
-ViStatus readStore(Store &store, std::string &elaboration);
+// Reads the configuration store in one pass, checking all of it, and keeps
+// the entry of `name` (matched without regard to case and to blanks around
+// it). An absent file is an empty store.
+ViStatus readStore(const std::string &name, Store &store, std::string &elaboration);
 std::string storePath();
 
-// The logical name that the calling thread's last resolution handed over
-// beside its option string (when "LogicalName=<name>" did not fit in it),
-// taken by the next session made from that same option string on the
-// thread. Returns "" when there is none; every call forgets it.
-std::string takeHandedName(const char *optionString);
+// What the calling thread's last resolution of a logical name found (the
+// store's path and the name's entry), handed over beside the option string
+// it gave: the next session made on the thread from that same option string
+// takes the name from it, so that the store is read once per open and the
+// name needs no room in the option string. False when there is none; every
+// call forgets it.
+bool takeResolved(const char *optionString, Store &store);
 
 // Whether a set with these option flags may write the attribute: 0, or the
 // refusal of the set path.
