@@ -156,5 +156,13 @@ const RatioSpec kRatios[] = {
 } // namespace
 
 int main(int argc, char **argv) {
-    return perfMain(argc, argv, kRatios, sizeof kRatios / sizeof kRatios[0]);
+    // The repetitions of the two stores take turns in random order, so that a
+    // spell of load on the shared machine falls on both rather than on all
+    // repetitions of one; options given on the command line come after.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = (int)args.size();
+    args.push_back(nullptr);
+    return perfMain(count, args.data(), kRatios, sizeof kRatios / sizeof kRatios[0]);
 }
