@@ -301,6 +301,41 @@ TEST_F(ConfigStore, MalformedStoreFailsWithTheLine) {
     }
 }
 
+// A store far larger than any one read of the file: every name is found,
+// wherever its lines fall, after a comment line of 100 000 characters too,
+// and a NUL byte deep in the file is named with its line.
+TEST_F(ConfigStore, LargeStoreIsReadWhole) {
+    std::string text;
+    int lines = 0;
+    for (int i = 0; i < 4000; ++i) {
+        if (i == 2000) {
+            text += "# " + std::string(100000, 'c') + "\n";
+            ++lines;
+        }
+        text += "[Dmm" + std::to_string(i) + "]\nresource = GPIB0::" + std::to_string(i) +
+                "::INSTR\noptions = Simulate=1\n\n";
+        lines += 4;
+    }
+    write(text);
+    for (int i = 0; i < 4000; i += 37) {
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        const std::string name = "dmm" + std::to_string(i);
+        ASSERT_EQ(resolve(name.c_str(), "", rsrc, opts, logical), VI_SUCCESS)
+            << name << ": " << errorOf(VI_NULL).elaboration;
+        EXPECT_EQ(logical, VI_TRUE);
+        EXPECT_EQ(rsrc, "GPIB0::" + std::to_string(i) + "::INSTR");
+    }
+    const char last[] = "[Last]\nresource = A\noptions = Cache=0\0\n";
+    write(text + std::string(last, sizeof last - 1));
+    std::string rsrc, opts;
+    ViBoolean logical = VI_FALSE;
+    EXPECT_EQ(resolve("Dmm1", "", rsrc, opts, logical), IVI_ERROR_INVALID_FILE_FORMAT);
+    EXPECT_NE(errorOf(VI_NULL).elaboration.find("line " + std::to_string(lines + 3) + ":"),
+              std::string::npos)
+        << errorOf(VI_NULL).elaboration;
+}
+
 TEST_F(ConfigStore, AbsentStoreIsEmpty) {
     std::remove(path.c_str());
     std::string rsrc, opts;
