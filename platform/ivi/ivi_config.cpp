@@ -2,13 +2,12 @@
 // store of logical names, resource-name resolution and the default setup.
 #include "ivi_internal.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
