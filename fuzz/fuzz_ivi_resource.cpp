@@ -7,8 +7,8 @@
 //
 // Checks: both outputs stay within their 256 bytes and end in a NUL; a
 // failure leaves them "" with the status recorded on VI_NULL; a name that is
-// not logical comes back as it went in, with the options unchanged; the
-// options of a logical name name it and open a session as any option string.
+// not logical comes back as it went in, with the options unchanged; a session
+// made from the options of a logical name carries that name.
 #include "ivi_engine.h"
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,15 @@ std::string part(const std::string &input, size_t &at, bool &found) {
     std::string text = input.substr(at, found ? nul - at : std::string::npos);
     at = found ? nul + 1 : input.size();
     return text;
+}
+
+// The name without the blanks around it, as the store's look-up takes it.
+std::string trimmed(const std::string &text) {
+    const char *blanks = " \t\n\v\f\r";
+    const size_t b = text.find_first_not_of(blanks);
+    if (b == std::string::npos)
+        return std::string();
+    return text.substr(b, text.find_last_not_of(blanks) - b + 1);
 }
 
 bool terminated(const ViChar *buffer) {
@@ -90,11 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             abort();
         return 0;
     }
-    if (logical != VI_TRUE || strstr(newOptions, "LogicalName=") == nullptr)
+    if (logical != VI_TRUE)
         abort();
 
     ViSession vi = VI_NULL;
     if (Ivi_SpecificDriverNew("multimetr", newOptions, &vi) >= 0) {
+        ViChar given[256];
+        if (Ivi_GetAttributeViString(vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, sizeof given, given) !=
+                VI_SUCCESS ||
+            strcasecmp(given, trimmed(name).c_str()) != 0)
+            abort();
         Ivi_ApplyDefaultSetup(vi);
         if (Ivi_Dispose(vi) != VI_SUCCESS)
             abort();

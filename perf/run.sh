@@ -19,7 +19,7 @@ args+=("$@")
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DOVIX_WITH_PERF=ON -DOVIX_WITH_FUZZ=OFF >/dev/null
-programs=(perf_driver perf_trace perf_bench_read)
+programs=(perf_driver perf_store perf_trace perf_bench_read)
 cmake --build "$build" -j"$jobs" --target "${programs[@]}"
 
 export QT_QPA_PLATFORM=offscreen

@@ -196,15 +196,6 @@ ViStatus readable(const Attribute &a, ViInt32 opt) {
     return VI_SUCCESS;
 }
 
-ViStatus writable(const Attribute &a, ViInt32 opt) {
-    if (a.flags & IVI_VAL_NOT_SUPPORTED)
-        return IVI_ERROR_ATTRIBUTE_NOT_SUPPORTED;
-    if ((a.flags & IVI_VAL_NOT_WRITABLE) ||
-        ((opt & IVI_VAL_DIRECT_USER_CALL) && (a.flags & IVI_VAL_NOT_USER_WRITABLE)))
-        return IVI_ERROR_IVI_ATTR_NOT_WRITABLE;
-    return VI_SUCCESS;
-}
-
 bool callbacksRun(const Session &s, const Attribute &a) {
     return !s.simulate->b || (a.flags & IVI_VAL_USE_CALLBACKS_FOR_SIMULATION);
 }
@@ -596,6 +587,15 @@ ViStatus nextRecord(ViSession vi, std::deque<std::string> Session::*list, ViInt3
 }
 
 } // namespace
+
+ViStatus writable(const Attribute &a, ViInt32 opt) {
+    if (a.flags & IVI_VAL_NOT_SUPPORTED)
+        return IVI_ERROR_ATTRIBUTE_NOT_SUPPORTED;
+    if ((a.flags & IVI_VAL_NOT_WRITABLE) ||
+        ((opt & IVI_VAL_DIRECT_USER_CALL) && (a.flags & IVI_VAL_NOT_USER_WRITABLE)))
+        return IVI_ERROR_IVI_ATTR_NOT_WRITABLE;
+    return VI_SUCCESS;
+}
 
 } // namespace ivi
 

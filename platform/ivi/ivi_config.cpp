@@ -2,18 +2,42 @@
 // store of logical names, resource-name resolution and the default setup.
 #include "ivi_internal.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace ivi {
 
 namespace {
 
 constexpr size_t kMaxText = 255; // the 256-byte outputs of the resolution
+
+using View = std::string_view;
+
+// Blanks and letter case of the C locale, whatever locale the program set;
+// inline, since the store's reading runs them on every byte.
+inline bool blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline unsigned char lowerByte(char c) {
+    return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : (unsigned char)c;
+}
+
+inline View trimView(View text) {
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
+}
 
 struct BoolWord {
     const char *word;
@@ -54,20 +78,14 @@ bool equalText(const std::string &a, const std::string &b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
+        if (lowerByte(a[i]) != lowerByte(b[i]))
             return false;
     }
     return true;
 }
 
 std::string trim(const std::string &text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && std::isspace((unsigned char)text[b]))
-        ++b;
-    while (e > b && std::isspace((unsigned char)text[e - 1]))
-        --e;
-    return text.substr(b, e - b);
+    return std::string(trimView(text));
 }
 
 ViStatus parseOptions(const char *text, Options &out, std::string &elaboration) {
@@ -135,8 +153,7 @@ static void splitDriverSetup(const std::string &s, std::string &head, std::strin
         if (eq != std::string::npos && eq < itemEnd &&
             equalText(trim(s.substr(pos, eq - pos)), "DriverSetup")) {
             head = s.substr(0, pos);
-            while (!head.empty() &&
-                   (head.back() == ',' || std::isspace((unsigned char)head.back())))
+            while (!head.empty() && (head.back() == ',' || blank(head.back())))
                 head.pop_back();
             setup = trim(s.substr(pos));
             return;
@@ -161,7 +178,7 @@ namespace {
 
 enum class Key { Resource, Options, Setup };
 struct KeyRow {
-    const char *word;
+    View word;
     Key key;
 };
 const KeyRow kKeys[] = {
@@ -173,11 +190,310 @@ ViStatus formatError(std::string &elaboration, const std::string &path, int line
     return IVI_ERROR_INVALID_FILE_FORMAT;
 }
 
+inline bool equalView(View a, View b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerByte(a[i]) != lowerByte(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The logical names seen so far, matched without regard to case: their
+// lower-case texts one after another and an open-addressed table that holds
+// each name's hash beside its number, so that a look-up touches one place of
+// the table and the texts only when the hashes agree. A store of many names
+// costs a few compact arrays rather than an allocation per name.
+class NameSet {
+  public:
+    // Brings the table's place for a hash into the cache ahead of insert.
+    void prefetch(uint32_t hash) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+
+    // Adds a name of that hash; false when it is there already.
+    bool insert(View name, uint32_t hash) {
+        if (2 * (count() + 1) > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        size_t slot = hash & mask;
+        for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+            if ((uint32_t)(slots_[slot] >> 32) == hash &&
+                sameAs((size_t)(uint32_t)slots_[slot] - 1, name))
+                return false;
+        }
+        slots_[slot] = ((uint64_t)hash << 32) | (uint32_t)(count() + 1);
+        const size_t at = text_.size();
+        text_.resize(at + name.size());
+        for (size_t k = 0; k < name.size(); ++k)
+            text_[at + k] = (char)lowerByte(name[k]);
+        starts_.push_back((uint32_t)text_.size());
+        return true;
+    }
+
+    // Empties the set and keeps its room: the next reading of a large store
+    // on the thread then neither allocates nor touches fresh pages.
+    void clear() {
+        text_.clear();
+        starts_.assign(1, 0);
+        std::fill(slots_.begin(), slots_.end(), 0);
+    }
+
+    static uint32_t hashOf(View name) {
+        uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ lowerByte(c)) * 16777619u;
+        // Names that differ in their last characters only (Dmm01, Dmm02...)
+        // must still spread over the table's low bits.
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        return h ^ (h >> 16);
+    }
+
+  private:
+    size_t count() const { return starts_.size() - 1; }
+
+    bool sameAs(size_t i, View name) const {
+        const size_t begin = starts_[i];
+        if (starts_[i + 1] - begin != name.size())
+            return false;
+        for (size_t k = 0; k < name.size(); ++k) {
+            if ((unsigned char)text_[begin + k] != lowerByte(name[k]))
+                return false;
+        }
+        return true;
+    }
+
+    void grow() {
+        std::vector<uint64_t> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
+        const size_t mask = slots_.size() - 1;
+        for (uint64_t entry : old) {
+            if (entry == 0)
+                continue;
+            size_t slot = (uint32_t)(entry >> 32) & mask;
+            while (slots_[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots_[slot] = entry;
+        }
+    }
+
+    std::string text_;
+    std::vector<uint32_t> starts_{0}; // name i is text_[starts_[i], starts_[i + 1])
+    std::vector<uint64_t> slots_;     // 0 free, else the name's hash and number + 1
+};
+
+// Reads the store line by line as the file comes, checking every line and
+// keeping only the settings of the wanted name.
+class StoreReader {
+  public:
+    StoreReader(const std::string &path, View wanted, Store &store, NameSet &names)
+        : path_(path), want_(trimView(wanted)), store_(store), names_(names) {
+        names_.clear();
+    }
+
+    // One line; mayHoldNul false when the caller knows it holds no NUL byte.
+    ViStatus line(View raw, bool mayHoldNul, std::string &elaboration);
+    ViStatus finish(std::string &elaboration);
+
+  private:
+    ViStatus setting(View line, std::string &elaboration);
+    // A name is looked up only when the next one comes (or an error, or the
+    // end): the table's place, fetched ahead, has arrived by then. Errors of
+    // later lines wait for it, so that the first error in the file is named.
+    ViStatus checkHeld(std::string &elaboration) {
+        if (!holding_)
+            return VI_SUCCESS;
+        holding_ = false;
+        if (names_.insert(held_, heldHash_))
+            return VI_SUCCESS;
+        return formatError(elaboration, path_, heldLine_,
+                           "logical name \"" + held_ + "\" appears twice.");
+    }
+    ViStatus fail(std::string &elaboration, const std::string &what) {
+        const ViStatus st = checkHeld(elaboration);
+        return st < 0 ? st : formatError(elaboration, path_, lineNo_, what);
+    }
+    void endEntry() {
+        if (inEntry_ && !hasResource_ && !someWithout_) {
+            someWithout_ = true;
+            firstWithout_ = entryName_;
+        }
+    }
+
+    const std::string &path_;
+    const View want_;
+    Store &store_;
+    NameSet &names_;
+    int lineNo_ = 0;
+    bool inEntry_ = false;  // a "[name]" has been seen
+    bool inWanted_ = false; // the settings read belong to the wanted name
+    std::string entryName_; // of the present entry, and what it has had
+    bool seenResource_ = false, seenOptions_ = false, hasResource_ = false;
+    bool someWithout_ = false; // a name without a resource, the first one:
+    std::string firstWithout_;
+    bool holding_ = false; // a name not yet looked up, its line and hash
+    std::string held_;
+    int heldLine_ = 0;
+    uint32_t heldHash_ = 0;
+};
+
+ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) {
+    ++lineNo_;
+    if (mayHoldNul && raw.find('\0') != View::npos)
+        return fail(elaboration, "the line holds a NUL byte.");
+    const View line = trimView(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';')
+        return VI_SUCCESS;
+    if (line[0] != '[')
+        return setting(line, elaboration);
+    if (line.back() != ']')
+        return fail(elaboration, "a logical name needs its \"]\".");
+    const View name = trimView(line.substr(1, line.size() - 2));
+    if (name.empty() || name.find_first_of(",=") != View::npos)
+        return fail(elaboration, "a logical name is empty or holds \",\" or \"=\".");
+    // A resource name handed to the engine has at most kMaxText characters:
+    // a longer logical name could never be opened.
+    if (name.size() > kMaxText)
+        return fail(elaboration, "a logical name is longer than 255 characters.");
+    const ViStatus st = checkHeld(elaboration);
+    if (st < 0)
+        return st;
+    held_ = name;
+    heldLine_ = lineNo_;
+    heldHash_ = NameSet::hashOf(name);
+    names_.prefetch(heldHash_);
+    holding_ = true;
+    endEntry();
+    entryName_ = name;
+    inEntry_ = true;
+    seenResource_ = seenOptions_ = hasResource_ = false;
+    inWanted_ = equalView(name, want_);
+    if (inWanted_) {
+        store_.found = true;
+        store_.entry.name = name;
+    }
+    return VI_SUCCESS;
+}
+
+ViStatus StoreReader::setting(View line, std::string &elaboration) {
+    const size_t eq = line.find('=');
+    if (eq == View::npos)
+        return fail(elaboration, "a line needs \"key = value\".");
+    if (!inEntry_)
+        return fail(elaboration, "a setting stands before any \"[name]\".");
+    const View word = trimView(line.substr(0, eq));
+    const View value = trimView(line.substr(eq + 1));
+    const KeyRow *key = nullptr;
+    for (const auto &k : kKeys) {
+        if (equalView(word, k.word))
+            key = &k;
+    }
+    if (key == nullptr)
+        return fail(elaboration, "key \"" + std::string(word) + "\" is not known.");
+    StoreEntry &e = store_.entry;
+    switch (key->key) {
+    case Key::Resource:
+        if (seenResource_)
+            return fail(elaboration, "a second resource.");
+        if (value.size() > kMaxText)
+            return fail(elaboration, "the resource is longer than 255 characters.");
+        seenResource_ = true;
+        hasResource_ = !value.empty(); // an empty one is missing
+        if (inWanted_) {
+            e.resource = value;
+            e.hasResource = true;
+        }
+        break;
+    case Key::Options:
+        if (seenOptions_)
+            return fail(elaboration, "a second options line.");
+        if (value.size() > kMaxText)
+            return fail(elaboration, "the options are longer than 255 characters.");
+        seenOptions_ = true;
+        if (inWanted_) {
+            e.options = value;
+            e.hasOptions = true;
+        }
+        break;
+    case Key::Setup: {
+        const size_t eq2 = value.find('=');
+        if (eq2 == View::npos || trimView(value.substr(0, eq2)).empty())
+            return fail(elaboration, "a setup line needs \"ATTRIBUTE = VALUE\".");
+        if (inWanted_) {
+            SetupLine s;
+            s.attribute = trimView(value.substr(0, eq2));
+            s.value = trimView(value.substr(eq2 + 1));
+            s.line = lineNo_;
+            e.setup.push_back(std::move(s));
+        }
+        break;
+    }
+    }
+    return VI_SUCCESS;
+}
+
+ViStatus StoreReader::finish(std::string &elaboration) {
+    const ViStatus st = checkHeld(elaboration);
+    if (st < 0)
+        return st;
+    endEntry();
+    if (!someWithout_)
+        return VI_SUCCESS;
+    elaboration = "Configuration store " + path_ + ": logical name \"" + firstWithout_ +
+                  "\" has no resource.";
+    return IVI_ERROR_INVALID_FILE_FORMAT;
+}
+
+// Feeds the file's lines to the reader as the chunks come: a line that
+// spans chunks is gathered, each byte is looked at once.
+ViStatus readLines(std::FILE *file, StoreReader &reader, std::string &elaboration,
+                   bool &readFailed) {
+    char chunk[65536];
+    std::string pending; // the start of a line that the next chunk goes on with
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        const char *p = chunk;
+        const char *const end = chunk + got;
+        const char *nl = nullptr;
+        const bool nul = std::memchr(chunk, '\0', got) != nullptr; // its lines look then
+        while ((nl = (const char *)std::memchr(p, '\n', (size_t)(end - p))) != nullptr) {
+            ViStatus st;
+            if (pending.empty()) {
+                st = reader.line(View(p, (size_t)(nl - p)), nul, elaboration);
+            } else {
+                pending.append(p, (size_t)(nl - p));
+                st = reader.line(pending, true, elaboration);
+                pending.clear();
+            }
+            if (st < 0)
+                return st;
+            p = nl + 1;
+        }
+        pending.append(p, (size_t)(end - p));
+    }
+    readFailed = std::ferror(file) != 0;
+    if (readFailed)
+        return VI_SUCCESS;
+    if (!pending.empty()) { // the last line has no end of line
+        const ViStatus st = reader.line(pending, true, elaboration);
+        if (st < 0)
+            return st;
+    }
+    return reader.finish(elaboration);
+}
+
 } // namespace
 
-ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
-    entries.clear();
+ViStatus readStore(const std::string &name, Store &store, std::string &elaboration) {
+    store = Store{};
     const std::string path = storePath();
+    store.path = path;
     if (path.empty())
         return VI_SUCCESS;
     errno = 0;
@@ -188,95 +504,42 @@ ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration) {
         elaboration = "Configuration store " + path + " cannot be opened.";
         return IVI_ERROR_CANNOT_OPEN_FILE;
     }
-    std::string content;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        content.append(chunk, got);
-    const bool readFailed = std::ferror(file) != 0;
+    static thread_local NameSet names;
+    StoreReader reader(path, name, store, names);
+    bool readFailed = false;
+    ViStatus st = readLines(file, reader, elaboration, readFailed);
     std::fclose(file);
     if (readFailed) {
         elaboration = "Configuration store " + path + " cannot be read.";
-        return IVI_ERROR_READING_FILE;
+        st = IVI_ERROR_READING_FILE;
     }
-    std::istringstream in(content);
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        if (raw.find('\0') != std::string::npos)
-            return formatError(elaboration, path, lineNo, "the line holds a NUL byte.");
-        const std::string line = trim(raw);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
-            continue;
-        if (line[0] == '[') {
-            if (line.back() != ']')
-                return formatError(elaboration, path, lineNo, "a logical name needs its \"]\".");
-            const std::string name = trim(line.substr(1, line.size() - 2));
-            if (name.empty() || name.find_first_of(",=") != std::string::npos)
-                return formatError(elaboration, path, lineNo,
-                                   "a logical name is empty or holds \",\" or \"=\".");
-            for (const auto &e : entries) {
-                if (equalText(e.name, name))
-                    return formatError(elaboration, path, lineNo,
-                                       "logical name \"" + name + "\" appears twice.");
-            }
-            StoreEntry e;
-            e.name = name;
-            entries.push_back(std::move(e));
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            return formatError(elaboration, path, lineNo, "a line needs \"key = value\".");
-        if (entries.empty())
-            return formatError(elaboration, path, lineNo,
-                               "a setting stands before any \"[name]\".");
-        const std::string word = trim(line.substr(0, eq));
-        const std::string value = trim(line.substr(eq + 1));
-        const KeyRow *key = nullptr;
-        for (const auto &k : kKeys) {
-            if (equalText(word, k.word))
-                key = &k;
-        }
-        if (key == nullptr)
-            return formatError(elaboration, path, lineNo, "key \"" + word + "\" is not known.");
-        StoreEntry &e = entries.back();
-        switch (key->key) {
-        case Key::Resource:
-            if (e.hasResource)
-                return formatError(elaboration, path, lineNo, "a second resource.");
-            e.resource = value;
-            e.hasResource = true;
-            break;
-        case Key::Options:
-            if (e.hasOptions)
-                return formatError(elaboration, path, lineNo, "a second options line.");
-            e.options = value;
-            e.hasOptions = true;
-            break;
-        case Key::Setup: {
-            const size_t eq2 = value.find('=');
-            if (eq2 == std::string::npos || trim(value.substr(0, eq2)).empty())
-                return formatError(elaboration, path, lineNo,
-                                   "a setup line needs \"ATTRIBUTE = VALUE\".");
-            SetupLine s;
-            s.attribute = trim(value.substr(0, eq2));
-            s.value = trim(value.substr(eq2 + 1));
-            s.line = lineNo;
-            e.setup.push_back(std::move(s));
-            break;
-        }
-        }
+    if (st < 0) {
+        store = Store{};
+        store.path = path;
     }
-    for (const auto &e : entries) {
-        if (!e.hasResource || e.resource.empty()) {
-            elaboration = "Configuration store " + path + ": logical name \"" + e.name +
-                          "\" has no resource.";
-            return IVI_ERROR_INVALID_FILE_FORMAT;
-        }
-    }
-    return VI_SUCCESS;
+    return st;
+}
+
+namespace {
+
+// What the calling thread's last resolution of a logical name handed over
+// beside its option string.
+struct Handed {
+    bool set = false;
+    std::string options; // the option string it was handed out with
+    Store store;         // the store's path and the entry of the name
+};
+thread_local Handed tHanded;
+
+} // namespace
+
+bool takeResolved(const char *optionString, Store &store) {
+    Handed h = std::move(tHanded);
+    tHanded = Handed{};
+    if (!h.set || h.options != (optionString ? optionString : ""))
+        return false;
+    store = std::move(h.store);
+    return true;
 }
 
 namespace {
@@ -333,6 +596,7 @@ extern "C" {
 ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString optionString,
                                      ViChar newResourceName[], ViChar newOptionString[],
                                      ViBoolean *isLogicalName) {
+    tHanded = Handed{};
     if (resourceName == nullptr || newResourceName == nullptr || newOptionString == nullptr ||
         isLogicalName == nullptr)
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
@@ -344,50 +608,62 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
                               "The resource name is longer than 255 characters.", newResourceName,
                               newOptionString, isLogicalName);
-    std::vector<StoreEntry> store;
-    std::string elaboration;
-    ViStatus st = readStore(store, elaboration);
-    if (st < 0)
-        return failResolution(st, elaboration, newResourceName, newOptionString, isLogicalName);
-
-    const StoreEntry *entry = nullptr;
-    for (const auto &e : store) {
-        if (equalText(e.name, trim(name))) {
-            entry = &e;
-            break;
-        }
-    }
-    std::string rsrc = name;
-    std::string options = given;
-    if (entry != nullptr) {
-        rsrc = entry->resource;
-        options.clear();
-        // DriverSetup takes the rest of the string, so it goes last (the
-        // caller's over the store's) and the logical name before it.
-        std::string storedHead, storedSetup, givenHead, givenSetup;
-        splitDriverSetup(entry->options, storedHead, storedSetup);
-        splitDriverSetup(given, givenHead, givenSetup);
-        const std::string &setup = givenSetup.empty() ? storedSetup : givenSetup;
-        for (const std::string &part :
-             {storedHead, givenHead, "LogicalName=" + entry->name, setup}) {
-            if (trim(part).empty())
-                continue;
-            if (!options.empty())
-                options += ",";
-            options += part;
-        }
-    }
-    if (rsrc.size() > kMaxText)
-        return failResolution(IVI_ERROR_INVALID_PARAMETER,
-                              "The resource name is longer than 255 characters.", newResourceName,
-                              newOptionString, isLogicalName);
-    if (options.size() > kMaxText)
+    if (given.size() > kMaxText)
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
                               "The option string is longer than 255 characters.", newResourceName,
                               newOptionString, isLogicalName);
-    putText(newResourceName, rsrc);
+    Store store;
+    std::string elaboration;
+    ViStatus st = readStore(name, store, elaboration);
+    if (st < 0)
+        return failResolution(st, elaboration, newResourceName, newOptionString, isLogicalName);
+
+    const StoreEntry *entry = store.found ? &store.entry : nullptr;
+    if (entry == nullptr) {
+        putText(newResourceName, name);
+        putText(newOptionString, given);
+        *isLogicalName = VI_FALSE;
+        return VI_SUCCESS;
+    }
+    // The store's options, then the caller's, so that the caller's win; the
+    // logical name after them, and DriverSetup, which takes the rest of the
+    // string, last (the caller's over the store's).
+    std::string storedHead, storedSetup, givenHead, givenSetup;
+    splitDriverSetup(entry->options, storedHead, storedSetup);
+    splitDriverSetup(given, givenHead, givenSetup);
+    const std::string &setup = givenSetup.empty() ? storedSetup : givenSetup;
+    const auto join = [](const std::vector<std::string> &parts) {
+        std::string joined;
+        for (const std::string &part : parts) {
+            if (trim(part).empty())
+                continue;
+            if (!joined.empty())
+                joined += ",";
+            joined += part;
+        }
+        return joined;
+    };
+    const std::string merged = join({storedHead, givenHead, setup});
+    if (merged.size() > kMaxText)
+        return failResolution(IVI_ERROR_INVALID_PARAMETER,
+                              "The options of logical name \"" + entry->name + "\" in " +
+                                  store.path +
+                                  " and the option string given with it are together longer "
+                                  "than 255 characters.",
+                              newResourceName, newOptionString, isLogicalName);
+    // The engine's own item does not count against the 255 characters of
+    // the options: it is left out when it does not fit, and the session made
+    // next from this option string on this thread takes the name from what
+    // is handed over beside it.
+    std::string options = join({storedHead, givenHead, "LogicalName=" + entry->name, setup});
+    if (options.size() > kMaxText)
+        options = merged;
+    putText(newResourceName, entry->resource);
     putText(newOptionString, options);
-    *isLogicalName = entry != nullptr ? VI_TRUE : VI_FALSE;
+    *isLogicalName = VI_TRUE;
+    tHanded.set = true;
+    tHanded.options = options;
+    tHanded.store = std::move(store);
     return VI_SUCCESS;
 }
 
@@ -398,6 +674,17 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
     Session &s = f.s();
     const std::vector<SetupLine> setup = s.setup; // a callback may not change what runs
     for (const auto &line : setup) {
+        // A failure is recorded on the session and on the calling thread's
+        // record: the open that applies the setup disposes of the session
+        // when it fails, and the message must outlive it.
+        const auto fail = [&](ViStatus status, const std::string &what) {
+            const std::string text = "Default setup, line " + std::to_string(line.line) + " of " +
+                                     s.storeFile + ": " + what + " (logical name \"" +
+                                     s.logicalName + "\").";
+            recordError(s.error, false, status, VI_SUCCESS, text.c_str());
+            recordError(threadError(), false, status, VI_SUCCESS, text.c_str());
+            return status;
+        };
         const Attribute *a = nullptr;
         ViInt32 id = 0;
         if (parseInt32(line.attribute, id)) {
@@ -412,58 +699,54 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
                 }
             }
         }
-        const std::string where = "Default setup of logical name \"" + s.logicalName + "\", line " +
-                                  std::to_string(line.line) + ": ";
-        if (a == nullptr) {
-            const std::string text = where + "attribute \"" + line.attribute + "\" is not known.";
-            recordError(s.error, false, IVI_ERROR_INVALID_ATTRIBUTE, VI_SUCCESS, text.c_str());
-            return IVI_ERROR_INVALID_ATTRIBUTE;
-        }
+        if (a == nullptr)
+            return fail(IVI_ERROR_INVALID_ATTRIBUTE,
+                        "attribute \"" + line.attribute + "\" is not known");
+        // The setup is the user's: it writes what a user may write, and as a
+        // user's write does (checks, coercion, write callbacks, status check).
+        constexpr ViInt32 kUserWrite = IVI_VAL_DIRECT_USER_CALL;
+        ViStatus st = writable(*a, kUserWrite);
+        if (st < 0)
+            return fail(st, "attribute \"" + line.attribute + "\" may not be written");
         const ViAttr attrId = a->id;
-        ViStatus st = IVI_ERROR_INVALID_VALUE;
         bool parsed = false;
         switch (a->type) {
         case Type::Int32: {
             ViInt32 v = 0;
             parsed = parseInt32(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViInt32(vi, VI_NULL, attrId, 0, v);
+                st = Ivi_SetAttributeViInt32(vi, VI_NULL, attrId, kUserWrite, v);
             break;
         }
         case Type::Real64: {
             ViReal64 v = 0.0;
             parsed = parseReal(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViReal64(vi, VI_NULL, attrId, 0, v);
+                st = Ivi_SetAttributeViReal64(vi, VI_NULL, attrId, kUserWrite, v);
             break;
         }
         case Type::Boolean: {
             bool v = false;
             parsed = parseBool(line.value, v);
             if (parsed)
-                st = Ivi_SetAttributeViBoolean(vi, VI_NULL, attrId, 0, v ? VI_TRUE : VI_FALSE);
+                st = Ivi_SetAttributeViBoolean(vi, VI_NULL, attrId, kUserWrite,
+                                               v ? VI_TRUE : VI_FALSE);
             break;
         }
         case Type::String:
             parsed = true;
-            st = Ivi_SetAttributeViString(vi, VI_NULL, attrId, 0, line.value.c_str());
+            st = Ivi_SetAttributeViString(vi, VI_NULL, attrId, kUserWrite, line.value.c_str());
             break;
         case Type::Session:
         case Type::Addr:
             break; // handles and addresses have no text form
         }
-        if (!parsed) {
-            const std::string text = where + "value \"" + line.value +
-                                     "\" does not suit attribute \"" + line.attribute + "\".";
-            recordError(s.error, false, IVI_ERROR_INVALID_VALUE, VI_SUCCESS, text.c_str());
-            return IVI_ERROR_INVALID_VALUE;
-        }
-        if (st < 0) {
-            const std::string text =
-                where + "attribute \"" + line.attribute + "\" refused \"" + line.value + "\".";
-            recordError(s.error, false, st, VI_SUCCESS, text.c_str());
-            return st;
-        }
+        if (!parsed)
+            return fail(IVI_ERROR_INVALID_VALUE, "value \"" + line.value +
+                                                     "\" does not suit attribute \"" +
+                                                     line.attribute + "\"");
+        if (st < 0)
+            return fail(st, "attribute \"" + line.attribute + "\" refused \"" + line.value + "\"");
     }
     return VI_SUCCESS;
 }

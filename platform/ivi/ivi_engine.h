@@ -149,7 +149,7 @@
  *   after its "=", commas included (so it comes last); LogicalName: the
  *   logical name of the configuration store whose resource and default setup
  *   the session takes (Ivi_GetInfoFromResourceName adds it for a logical
- *   name). A later item overrides an earlier one. A bad name fails with
+ *   name when it fits, see there). A later item overrides an earlier one. A bad name fails with
  *   IVI_ERROR_BAD_OPTION_NAME, a bad value with IVI_ERROR_BAD_OPTION_VALUE,
  *   an item without "=" with IVI_ERROR_MISSING_OPTION_VALUE, one without a
  *   name with IVI_ERROR_MISSING_OPTION_NAME; each is recorded on VI_NULL
@@ -158,11 +158,13 @@
  * Logical names
  *   A small text file, the configuration store: its path is the environment
  *   variable IVI_CONFIG_STORE, else $HOME/.config/ovix/ivi_config_store.txt;
- *   an absent file is an empty store. It is read afresh at each use. Format
- *   (README, "Logical names"): "[name]" starts a logical name; below it
- *   "resource = ...", "options = ..." and any number of
- *   "setup = ATTRIBUTE = VALUE" lines (ATTRIBUTE the attribute's name as the
- *   driver added it, or its decimal id); "#" or ";" starts a comment line.
+ *   an absent file is an empty store. It is read afresh at each resolution,
+ *   in one pass (time linear in its size). Format (README, "Logical
+ *   names"): "[name]" starts a logical name (at most 255 characters); below
+ *   it "resource = ..." and "options = ..." (each at most 255 characters)
+ *   and any number of "setup = ATTRIBUTE = VALUE" lines (ATTRIBUTE the
+ *   attribute's name as the driver added it, or its decimal id); "#" or ";"
+ *   starts a comment line.
  *
  * Sessions
  *   Ivi_SpecificDriverNew opens VISA's default resource manager
@@ -462,24 +464,36 @@ ViStatus Ivi_Dispose(ViSession vi);
  * name, matched case-insensitively) gives its resource and the option string
  * "<stored options>,<optionString>,LogicalName=<name>" and *isLogicalName
  * VI_TRUE (a DriverSetup item, the caller's over the store's, is moved to the
- * end, since it takes the rest of the string); any other name is copied with the option string
- * unchanged and *isLogicalName VI_FALSE. Each output holds 256 bytes; a result that would not fit
- * (255 characters and the NUL), a null input name or output, or an unreadable or malformed store
- * fails (IVI_ERROR_INVALID_PARAMETER, IVI_ERROR_CANNOT_OPEN_FILE, IVI_ERROR_READING_FILE,
- * IVI_ERROR_INVALID_FILE_FORMAT; a store line with a NUL byte is malformed),
- * recorded on
- * VI_NULL with an elaboration; the outputs are then "" where not null. */
+ * end, since it takes the rest of the string); any other name is copied with
+ * the option string unchanged and *isLogicalName VI_FALSE. Each output holds
+ * 256 bytes. The engine's own LogicalName item does not count against them:
+ * when it does not fit it is left out, and the session that the calling
+ * thread makes next from that option string (Ivi_SpecificDriverNew) takes
+ * the name all the same. That session takes the entry as this resolution
+ * read it, so an open reads the store once. A name or option string longer
+ * than 255 characters, store options and given options that together do
+ * not fit, a null input name or output, or an unreadable or malformed store
+ * fails (IVI_ERROR_INVALID_PARAMETER, IVI_ERROR_CANNOT_OPEN_FILE,
+ * IVI_ERROR_READING_FILE, IVI_ERROR_INVALID_FILE_FORMAT; a store line with a
+ * NUL byte is malformed), recorded on VI_NULL with an elaboration that names
+ * the store's file (and line); the outputs are then "" where not null. */
 ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString optionString,
                                      ViChar newResourceName[], ViChar newOptionString[],
                                      ViBoolean *isLogicalName);
 
 /* Sets the attribute values of the "setup" lines of the session's logical
- * name, as the store held them when the session was made, in store order
- * (option flags 0, the normal set path). A session
- * without a logical name, or whose name has no setup lines, gets nothing and
- * 0. An unknown attribute, a value that does not parse for its type or a
- * failing set stops it; the status is recorded on the session (overwrite
- * VI_FALSE) with an elaboration naming the line. */
+ * name, as the store held them when the session was made, in store order,
+ * as a user's set does (option flags IVI_VAL_DIRECT_USER_CALL: range check,
+ * coercion, write callback, status check). A session without a logical
+ * name, or whose name has no setup lines, gets nothing and 0. An unknown
+ * attribute (IVI_ERROR_INVALID_ATTRIBUTE), one that the user may not write
+ * (IVI_VAL_NOT_WRITABLE or IVI_VAL_NOT_USER_WRITABLE:
+ * IVI_ERROR_IVI_ATTR_NOT_WRITABLE, before its value is read), a value that
+ * does not parse for its type (IVI_ERROR_INVALID_VALUE) or a failing set
+ * stops it. The status is recorded (overwrite VI_FALSE), with an elaboration
+ * that names the line, the store's file and the logical name, both on the
+ * session and on the calling thread's record (VI_NULL): an open that fails
+ * here disposes of the session, and its message stays readable. */
 ViStatus Ivi_ApplyDefaultSetup(ViSession vi);
 
 /* Number of sessions made by Ivi_SpecificDriverNew and not yet disposed

@@ -117,6 +117,7 @@ void Session::clearContents() {
     pending.clear();
     setup.clear();
     logicalName.clear();
+    storeFile.clear();
     simulate = rangeCheck = queryStatus = cache = recordCoercions = nullptr;
     interchangeCheck = ioSession = rmSession = checkStatusCallback = nullptr;
 }
@@ -246,6 +247,10 @@ extern "C" {
 
 ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optionString,
                                ViSession *newVi) {
+    // The logical name that its resolution handed over beside this option
+    // string; taken (and forgotten) by this call whatever follows.
+    Store store;
+    const bool resolved = takeResolved(optionString, store);
     if (newVi == nullptr) {
         recordOn(VI_NULL, IVI_ERROR_INVALID_PARAMETER, "Null address for the new session.");
         return IVI_ERROR_INVALID_PARAMETER;
@@ -262,21 +267,16 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
         recordOn(VI_NULL, st, elaboration.c_str());
         return st;
     }
-
     const StoreEntry *entry = nullptr;
-    std::vector<StoreEntry> store;
-    if (!options.logicalName.empty()) {
-        st = readStore(store, elaboration);
+    if (resolved) {
+        entry = &store.entry;
+    } else if (!options.logicalName.empty()) {
+        st = readStore(options.logicalName, store, elaboration);
         if (st < 0) {
             recordOn(VI_NULL, st, elaboration.c_str());
             return st;
         }
-        for (const auto &e : store) {
-            if (equalText(e.name, options.logicalName)) {
-                entry = &e;
-                break;
-            }
-        }
+        entry = store.found ? &store.entry : nullptr;
         if (entry == nullptr) {
             const std::string text = "Option LogicalName: \"" + options.logicalName +
                                      "\" is no logical name of the configuration store.";
@@ -303,6 +303,7 @@ ViStatus Ivi_SpecificDriverNew(ViConstString specificPrefix, ViConstString optio
     addInherentAttributes(*s, specificPrefix, options);
     if (entry != nullptr) {
         s->logicalName = entry->name;
+        s->storeFile = store.path;
         s->setup = entry->setup;
         s->attrs.at(IVI_ATTR_LOGICAL_NAME).str = entry->name;
         s->attrs.at(IVI_ATTR_IO_RESOURCE_DESCRIPTOR).str = entry->resource;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
 #include <vector>
 
 extern "C" int ivi_header_compiles_as_c(void);
@@ -49,6 +51,49 @@ TEST_P(OptionString, SetsTheSwitches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionString, ::testing::ValuesIn(kOptionCases));
+
+// Every word of every boolean option, in any case and with blanks around
+// name and value, read back through the session's attributes.
+TEST(OptionWords, EveryWordOfEveryBooleanOption) {
+    struct Option {
+        const char *name;
+        ViAttr attribute;
+    };
+    const Option options[] = {
+        {"Simulate", IVI_ATTR_SIMULATE},
+        {"RangeCheck", IVI_ATTR_RANGE_CHECK},
+        {"QueryInstrStatus", IVI_ATTR_QUERY_INSTRUMENT_STATUS},
+        {"Cache", IVI_ATTR_CACHE},
+        {"RecordCoercions", IVI_ATTR_RECORD_COERCIONS},
+        {"InterchangeCheck", IVI_ATTR_INTERCHANGE_CHECK},
+    };
+    struct Word {
+        const char *text;
+        ViBoolean value;
+    };
+    const Word words[] = {
+        {"1", VI_TRUE},         {"0", VI_FALSE},      {"true", VI_TRUE},
+        {"false", VI_FALSE},    {"VI_TRUE", VI_TRUE}, {"VI_FALSE", VI_FALSE},
+        {"TRUE", VI_TRUE},      {"False", VI_FALSE},  {"vi_True", VI_TRUE},
+        {"Vi_fAlSe", VI_FALSE}, {"  true ", VI_TRUE}, {" \tfalse  ", VI_FALSE},
+    };
+    for (const auto &o : options) {
+        std::string mixed = o.name; // every other letter in the other case
+        for (size_t i = 0; i < mixed.size(); i += 2)
+            mixed[i] = (char)(std::isupper((unsigned char)mixed[i]) ? std::tolower(mixed[i])
+                                                                    : std::toupper(mixed[i]));
+        for (const std::string &name : {std::string(o.name), mixed, " " + mixed + "  "}) {
+            for (const auto &w : words) {
+                const std::string text = name + "=" + w.text;
+                ScopedSession s(text.c_str());
+                ASSERT_EQ(s.status, VI_SUCCESS) << text;
+                ViBoolean b = 2;
+                ASSERT_EQ(Ivi_GetAttributeViBoolean(s.vi, VI_NULL, o.attribute, 0, &b), 0);
+                EXPECT_EQ(b, w.value) << text;
+            }
+        }
+    }
+}
 
 TEST(OptionStringErrors, NameTheOffendingItem) {
     struct Bad {

@@ -173,6 +173,7 @@ struct Session {
     std::vector<PendingText> pending;
     std::vector<SetupLine> setup;
     std::string logicalName;
+    std::string storeFile; // the configuration store that the setup came from
 
     Attribute *simulate = nullptr;
     Attribute *rangeCheck = nullptr;
@@ -319,9 +320,30 @@ struct StoreEntry {
     bool hasOptions = false;
     std::vector<SetupLine> setup;
 };
-// Reads the configuration store; an absent file is an empty store.
-ViStatus readStore(std::vector<StoreEntry> &entries, std::string &elaboration);
+// What a reading of the configuration store keeps: its path and the entry
+// of the logical name asked for, when the store has it.
+struct Store {
+    std::string path;
+    bool found = false;
+    StoreEntry entry;
+};
+// Reads the configuration store in one pass, checking all of it, and keeps
+// the entry of `name` (matched without regard to case and to blanks around
+// it). An absent file is an empty store.
+ViStatus readStore(const std::string &name, Store &store, std::string &elaboration);
 std::string storePath();
+
+// What the calling thread's last resolution of a logical name found (the
+// store's path and the name's entry), handed over beside the option string
+// it gave: the next session made on the thread from that same option string
+// takes the name from it, so that the store is read once per open and the
+// name needs no room in the option string. False when there is none; every
+// call forgets it.
+bool takeResolved(const char *optionString, Store &store);
+
+// Whether a set with these option flags may write the attribute: 0, or the
+// refusal of the set path.
+ViStatus writable(const Attribute &a, ViInt32 opt);
 
 // Adds the inherent attributes of a new session.
 void addInherentAttributes(Session &s, const char *prefix, const Options &options);
