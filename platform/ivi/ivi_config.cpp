@@ -39,6 +39,16 @@ inline View trimView(View text) {
     return text.substr(b, e - b);
 }
 
+inline bool equalView(View a, View b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerByte(a[i]) != lowerByte(b[i]))
+            return false;
+    }
+    return true;
+}
+
 struct BoolWord {
     const char *word;
     bool value;
@@ -75,13 +85,7 @@ const BoolOption kBoolOptions[] = {
 } // namespace
 
 bool equalText(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerByte(a[i]) != lowerByte(b[i]))
-            return false;
-    }
-    return true;
+    return equalView(a, b);
 }
 
 std::string trim(const std::string &text) {
@@ -188,16 +192,6 @@ ViStatus formatError(std::string &elaboration, const std::string &path, int line
                      const std::string &what) {
     elaboration = "Configuration store " + path + ", line " + std::to_string(line) + ": " + what;
     return IVI_ERROR_INVALID_FILE_FORMAT;
-}
-
-inline bool equalView(View a, View b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerByte(a[i]) != lowerByte(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The logical names seen so far, matched without regard to case: their

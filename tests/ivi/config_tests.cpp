@@ -65,6 +65,21 @@ const char kStore[] = "# bench store\n"
                       "[Plain]\n"
                       "resource = TCPIP0::10.0.0.5::INSTR\n";
 
+// The session carries the logical name, and its default setup (the store's
+// "setup = TEST_ATTR_FUNCTION = 2") applies once the attribute exists.
+void expectNameAndSetup(ViSession vi, const std::string &name) {
+    ViChar text[256];
+    ASSERT_EQ(Ivi_GetAttributeViString(vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text), 0);
+    EXPECT_EQ(text, name);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kFunction, "TEST_ATTR_FUNCTION", 1, 0, VI_NULL, VI_NULL,
+                                      &kFunctionTable),
+              0);
+    ASSERT_EQ(Ivi_ApplyDefaultSetup(vi), VI_SUCCESS);
+    ViInt32 f = 0;
+    ASSERT_EQ(Ivi_GetAttributeViInt32(vi, VI_NULL, kFunction, 0, &f), 0);
+    EXPECT_EQ(f, 2);
+}
+
 } // namespace
 
 TEST_F(ConfigStore, PlainNamePassesThrough) {
@@ -135,15 +150,7 @@ TEST_F(ConfigStore, DriverSetupStaysLastInTheResolvedOptions) {
         ViChar text[256];
         ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_DRIVER_SETUP, 0, 256, text), 0);
         EXPECT_STREQ(text, c.driverSetup);
-        ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text), 0);
-        EXPECT_STREQ(text, "Dmm");
-        ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, kFunction, "TEST_ATTR_FUNCTION", 1, 0, VI_NULL,
-                                          VI_NULL, &kFunctionTable),
-                  0);
-        ASSERT_EQ(Ivi_ApplyDefaultSetup(s.vi), VI_SUCCESS);
-        ViInt32 f = 0;
-        ASSERT_EQ(Ivi_GetAttributeViInt32(s.vi, VI_NULL, kFunction, 0, &f), 0);
-        EXPECT_EQ(f, 2);
+        expectNameAndSetup(s.vi, "Dmm");
     }
 }
 
@@ -399,15 +406,6 @@ TEST_F(ConfigStore, LongestLogicalNameOpens) {
         ViBoolean cache = VI_FALSE;
         ASSERT_EQ(Ivi_GetAttributeViBoolean(s.vi, VI_NULL, IVI_ATTR_CACHE, 0, &cache), 0);
         EXPECT_EQ(cache, options.empty() ? VI_TRUE : VI_FALSE);
-        ViChar text[256];
-        ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text), 0);
-        EXPECT_EQ(text, name);
-        ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, kFunction, "TEST_ATTR_FUNCTION", 1, 0, VI_NULL,
-                                          VI_NULL, &kFunctionTable),
-                  0);
-        ASSERT_EQ(Ivi_ApplyDefaultSetup(s.vi), VI_SUCCESS);
-        ViInt32 f = 0;
-        ASSERT_EQ(Ivi_GetAttributeViInt32(s.vi, VI_NULL, kFunction, 0, &f), 0);
-        EXPECT_EQ(f, 2);
+        expectNameAndSetup(s.vi, name);
     }
 }
