@@ -149,11 +149,12 @@
  *   after its "=", commas included (so it comes last); LogicalName: the
  *   logical name of the configuration store whose resource and default setup
  *   the session takes (Ivi_GetInfoFromResourceName adds it for a logical
- *   name when it fits, see there). A later item overrides an earlier one. A bad name fails with
- *   IVI_ERROR_BAD_OPTION_NAME, a bad value with IVI_ERROR_BAD_OPTION_VALUE,
- *   an item without "=" with IVI_ERROR_MISSING_OPTION_VALUE, one without a
- *   name with IVI_ERROR_MISSING_OPTION_NAME; each is recorded on VI_NULL
- *   with an elaboration that names the item.
+ *   name when it fits, see there). A later item overrides an earlier one. A
+ *   bad name fails with IVI_ERROR_BAD_OPTION_NAME, a bad value with
+ *   IVI_ERROR_BAD_OPTION_VALUE, an item without "=" with
+ *   IVI_ERROR_MISSING_OPTION_VALUE, one without a name with
+ *   IVI_ERROR_MISSING_OPTION_NAME; each is recorded on VI_NULL with an
+ *   elaboration that names the item.
  *
  * Logical names
  *   A small text file, the configuration store: its path is the environment

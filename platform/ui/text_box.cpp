@@ -38,6 +38,11 @@ void TextBox::setLines(std::shared_ptr<const Lines> lines) {
 
 namespace {
 
+// A line of the model as Qt text.
+QString lineText(std::string_view line) {
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
 // Whether a line holds printable ASCII characters only.
 bool printableAscii(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -65,12 +70,16 @@ void TextBox::widen(size_t from) {
         const double bound = static_cast<double>(line.size()) * asciiAdvance_ + 2.0;
         if ((bound <= widest_ && printableAscii(line)) || line == widestText_)
             continue;
-        const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        const int width = metrics.horizontalAdvance(text);
-        if (width > widest_) {
-            widest_ = width;
-            widestText_.assign(line);
-        }
+        measure(line, metrics);
+    }
+}
+
+// Keeps the line as the widest when the font draws it wider.
+void TextBox::measure(std::string_view line, const QFontMetrics &metrics) {
+    const int width = metrics.horizontalAdvance(lineText(line));
+    if (width > widest_) {
+        widest_ = width;
+        widestText_.assign(line);
     }
 }
 
@@ -99,12 +108,8 @@ void TextBox::showAll() {
     for (size_t i = 1; i < shown_; ++i)
         if ((*lines_)[i].size() > (*lines_)[longest].size())
             longest = i;
-    if (shown_ > 0) {
-        const std::string_view line = (*lines_)[longest];
-        widest_ = fontMetrics().horizontalAdvance(
-            QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        widestText_.assign(line);
-    }
+    if (shown_ > 0)
+        measure((*lines_)[longest], fontMetrics());
     widen(0);
     const int last = static_cast<int>(shown_) - 1;
     anchor_ = std::min(anchor_, last);
@@ -120,8 +125,7 @@ int TextBox::shownLines() const {
 QString TextBox::shownLine(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= std::min(shown_, lines_->size()))
         return QString();
-    const std::string_view line = (*lines_)[static_cast<size_t>(index)];
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return lineText((*lines_)[static_cast<size_t>(index)]);
 }
 
 QString TextBox::selectedText() const {
@@ -176,9 +180,7 @@ void TextBox::paintEvent(QPaintEvent *) {
         } else {
             painter.setPen(palette().text().color());
         }
-        const std::string_view line = (*lines_)[static_cast<size_t>(i)];
-        painter.drawText(x, y + ascent,
-                         QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        painter.drawText(x, y + ascent, lineText((*lines_)[static_cast<size_t>(i)]));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TextBox : public QAbstractScrollArea {
   public:
@@ -49,6 +50,7 @@ class TextBox : public QAbstractScrollArea {
     void updateScrollBars(bool followEnd);
     void measureFont();
     void widen(size_t from);
+    void measure(std::string_view line, const QFontMetrics &metrics);
 
     std::shared_ptr<const Lines> lines_;
     size_t shown_ = 0;
