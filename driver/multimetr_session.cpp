@@ -35,6 +35,26 @@ static void DropIoSession(ViSession vi) {
         viClose(io);
 }
 
+// A failed open gives its session up: first its error record goes to the
+// calling thread's (VI_NULL), where multimetr_GetError(VI_NULL, ...) finds
+// it afterwards; a failure that recorded nothing is recorded by its status.
+// The thread's record keeps an earlier error that nobody has cleared.
+static void HandOnOpenError(ViSession vi, ViStatus error) {
+    ViStatus primary = VI_SUCCESS;
+    ViStatus secondary = VI_SUCCESS;
+    ViChar elaboration[IVI_MAX_MESSAGE_BUF_SIZE] = "";
+
+    if (vi != VI_NULL)
+        Ivi_GetErrorInfo(vi, &primary, &secondary, elaboration);
+    if (primary >= 0) {
+        primary = error;
+        secondary = VI_SUCCESS;
+        elaboration[0] = '\0';
+    }
+    Ivi_SetErrorInfo(VI_NULL, VI_FALSE, primary, secondary,
+                     elaboration[0] != '\0' ? elaboration : VI_NULL);
+}
+
 // Session initialisation: seeds the shared generator, creates the attributes,
 // opens and sets up the I/O session (not simulating), resets or sets up the
 // instrument, checks the identification when asked and the instrument status.
@@ -155,8 +175,10 @@ ViStatus multimetr_InitWithOptions(ViRsrc resourceName, ViBoolean IDQuery, ViBoo
     *newVi = vi;
 
 Error:
-    if (error < 0)
+    if (error < 0) {
+        HandOnOpenError(vi, error);
         Ivi_Dispose(vi);
+    }
     return error;
 }
 

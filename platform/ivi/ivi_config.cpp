@@ -3,6 +3,7 @@
 #include "ivi_internal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +12,23 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ivi {
 
 namespace {
 
 constexpr size_t kMaxText = 255; // the 256-byte outputs of the resolution
+
+// What one reading of the store may hold, whatever the file: a line's text
+// from its first non-blank character (a comment's is never kept), the
+// logical names, and the setup lines of one name. Each is far beyond what a
+// store can use.
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxNames = 100000;
+constexpr size_t kMaxSetupLines = 1000;
 
 using View = std::string_view;
 
@@ -146,26 +159,40 @@ ViStatus parseOptions(const char *text, Options &out, std::string &elaboration) 
     return VI_SUCCESS;
 }
 
-// Splits an option string at its DriverSetup item: head is what comes
-// before it (without the joining comma), setup the item to the end.
-static void splitDriverSetup(const std::string &s, std::string &head, std::string &setup) {
+// Where the first item of an option string with that name begins, npos
+// when it has none. The search ends at DriverSetup, which takes the rest of
+// the string, commas included.
+static size_t findItem(const std::string &s, const char *name) {
     size_t pos = 0;
     while (pos < s.size()) {
         const size_t comma = s.find(',', pos);
         const size_t itemEnd = comma == std::string::npos ? s.size() : comma;
         const size_t eq = s.find('=', pos);
-        if (eq != std::string::npos && eq < itemEnd &&
-            equalText(trim(s.substr(pos, eq - pos)), "DriverSetup")) {
-            head = s.substr(0, pos);
-            while (!head.empty() && (head.back() == ',' || blank(head.back())))
-                head.pop_back();
-            setup = trim(s.substr(pos));
-            return;
+        if (eq != std::string::npos && eq < itemEnd) {
+            const std::string item = trim(s.substr(pos, eq - pos));
+            if (equalText(item, name))
+                return pos;
+            if (equalText(item, "DriverSetup"))
+                return std::string::npos;
         }
         pos = itemEnd + 1;
     }
-    head = s;
-    setup.clear();
+    return std::string::npos;
+}
+
+// Splits an option string at its DriverSetup item: head is what comes
+// before it (without the joining comma), setup the item to the end.
+static void splitDriverSetup(const std::string &s, std::string &head, std::string &setup) {
+    const size_t pos = findItem(s, "DriverSetup");
+    if (pos == std::string::npos) {
+        head = s;
+        setup.clear();
+        return;
+    }
+    head = s.substr(0, pos);
+    while (!head.empty() && (head.back() == ',' || blank(head.back())))
+        head.pop_back();
+    setup = trim(s.substr(pos));
 }
 
 std::string storePath() {
@@ -188,10 +215,22 @@ struct KeyRow {
 const KeyRow kKeys[] = {
     {"resource", Key::Resource}, {"options", Key::Options}, {"setup", Key::Setup}};
 
-ViStatus formatError(std::string &elaboration, const std::string &path, int line,
+// The line and the reason come first and the file last, so that a long path
+// is what the 255 characters of an elaboration cut.
+std::string storeLineText(const std::string &path, uint64_t line, const std::string &what) {
+    return "Configuration store, line " + std::to_string(line) + ": " + what + " File: " + path;
+}
+
+ViStatus formatError(std::string &elaboration, const std::string &path, uint64_t line,
                      const std::string &what) {
-    elaboration = "Configuration store " + path + ", line " + std::to_string(line) + ": " + what;
+    elaboration = storeLineText(path, line, what);
     return IVI_ERROR_INVALID_FILE_FORMAT;
+}
+
+ViStatus fileError(std::string &elaboration, const std::string &path, ViStatus status,
+                   const char *what) {
+    elaboration = std::string("Configuration store: ") + what + " File: " + path;
+    return status;
 }
 
 // The logical names seen so far, matched without regard to case: their
@@ -293,6 +332,13 @@ class StoreReader {
 
     // One line; mayHoldNul false when the caller knows it holds no NUL byte.
     ViStatus line(View raw, bool mayHoldNul, std::string &elaboration);
+    // A comment line whose text was skipped as it came.
+    void comment() { ++lineNo_; }
+    // A line that failed before it ended (too long, a NUL byte).
+    ViStatus lineFails(std::string &elaboration, const std::string &what) {
+        ++lineNo_;
+        return fail(elaboration, what);
+    }
     ViStatus finish(std::string &elaboration);
 
   private:
@@ -317,6 +363,7 @@ class StoreReader {
         if (inEntry_ && !hasResource_ && !someWithout_) {
             someWithout_ = true;
             firstWithout_ = entryName_;
+            firstWithoutLine_ = entryLine_;
         }
     }
 
@@ -324,26 +371,37 @@ class StoreReader {
     const View want_;
     Store &store_;
     NameSet &names_;
-    int lineNo_ = 0;
+    uint64_t lineNo_ = 0;
+    size_t entries_ = 0;    // the logical names so far
     bool inEntry_ = false;  // a "[name]" has been seen
     bool inWanted_ = false; // the settings read belong to the wanted name
-    std::string entryName_; // of the present entry, and what it has had
+    std::string entryName_; // of the present entry, its line and what it has had
+    uint64_t entryLine_ = 0;
     bool seenResource_ = false, seenOptions_ = false, hasResource_ = false;
+    size_t setupLines_ = 0;
     bool someWithout_ = false; // a name without a resource, the first one:
     std::string firstWithout_;
+    uint64_t firstWithoutLine_ = 0;
     bool holding_ = false; // a name not yet looked up, its line and hash
     std::string held_;
-    int heldLine_ = 0;
+    uint64_t heldLine_ = 0;
     uint32_t heldHash_ = 0;
 };
+
+const char kTooLong[] = "a line is longer than 4096 characters.";
 
 ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) {
     ++lineNo_;
     if (mayHoldNul && raw.find('\0') != View::npos)
         return fail(elaboration, "the line holds a NUL byte.");
-    const View line = trimView(raw);
-    if (line.empty() || line[0] == '#' || line[0] == ';')
+    size_t first = 0;
+    while (first < raw.size() && blank(raw[first]))
+        ++first;
+    if (first == raw.size() || raw[first] == '#' || raw[first] == ';')
         return VI_SUCCESS;
+    if (raw.size() - first > kMaxLine)
+        return fail(elaboration, kTooLong);
+    const View line = trimView(raw.substr(first));
     if (line[0] != '[')
         return setting(line, elaboration);
     if (line.back() != ']')
@@ -355,6 +413,8 @@ ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) 
     // a longer logical name could never be opened.
     if (name.size() > kMaxText)
         return fail(elaboration, "a logical name is longer than 255 characters.");
+    if (++entries_ > kMaxNames)
+        return fail(elaboration, "the store holds more than 100000 logical names.");
     const ViStatus st = checkHeld(elaboration);
     if (st < 0)
         return st;
@@ -365,8 +425,10 @@ ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) 
     holding_ = true;
     endEntry();
     entryName_ = name;
+    entryLine_ = lineNo_;
     inEntry_ = true;
     seenResource_ = seenOptions_ = hasResource_ = false;
+    setupLines_ = 0;
     inWanted_ = equalView(name, want_);
     if (inWanted_) {
         store_.found = true;
@@ -413,12 +475,15 @@ ViStatus StoreReader::setting(View line, std::string &elaboration) {
         if (inWanted_) {
             e.options = value;
             e.hasOptions = true;
+            e.optionsLine = lineNo_;
         }
         break;
     case Key::Setup: {
         const size_t eq2 = value.find('=');
         if (eq2 == View::npos || trimView(value.substr(0, eq2)).empty())
             return fail(elaboration, "a setup line needs \"ATTRIBUTE = VALUE\".");
+        if (++setupLines_ > kMaxSetupLines)
+            return fail(elaboration, "a logical name has more than 1000 setup lines.");
         if (inWanted_) {
             SetupLine s;
             s.attribute = trimView(value.substr(0, eq2));
@@ -439,47 +504,155 @@ ViStatus StoreReader::finish(std::string &elaboration) {
     endEntry();
     if (!someWithout_)
         return VI_SUCCESS;
-    elaboration = "Configuration store " + path_ + ": logical name \"" + firstWithout_ +
-                  "\" has no resource.";
-    return IVI_ERROR_INVALID_FILE_FORMAT;
+    return formatError(elaboration, path_, firstWithoutLine_,
+                       "logical name \"" + firstWithout_ + "\" has no resource.");
 }
 
-// Feeds the file's lines to the reader as the chunks come: a line that
-// spans chunks is gathered, each byte is looked at once.
+// The start of a line that the next read of the file goes on with. Leading
+// blanks are dropped and a comment's text is never kept, so that it holds
+// at most kMaxLine bytes whatever the file.
+class Pending {
+  public:
+    bool empty() const { return part_ == Part::Blank; }
+
+    // Adds the next piece of the line; fails when the line holds a NUL byte
+    // or grows past the bound.
+    ViStatus add(View piece, bool mayHoldNul, StoreReader &reader, std::string &elaboration) {
+        if (mayHoldNul && piece.find('\0') != View::npos)
+            return reader.lineFails(elaboration, "the line holds a NUL byte.");
+        if (part_ == Part::Blank) {
+            size_t first = 0;
+            while (first < piece.size() && blank(piece[first]))
+                ++first;
+            piece.remove_prefix(first);
+            if (piece.empty())
+                return VI_SUCCESS;
+            part_ = piece[0] == '#' || piece[0] == ';' ? Part::Comment : Part::Text;
+        }
+        if (part_ == Part::Comment)
+            return VI_SUCCESS;
+        if (text_.size() + piece.size() > kMaxLine)
+            return reader.lineFails(elaboration, kTooLong);
+        text_.append(piece);
+        return VI_SUCCESS;
+    }
+
+    // Ends the line: the reader takes it, and the next one starts afresh.
+    ViStatus end(StoreReader &reader, std::string &elaboration) {
+        ViStatus st = VI_SUCCESS;
+        if (part_ == Part::Comment)
+            reader.comment();
+        else
+            st = reader.line(text_, false, elaboration); // add() looked for NUL bytes
+        part_ = Part::Blank;
+        text_.clear();
+        return st;
+    }
+
+  private:
+    enum class Part { Blank, Comment, Text };
+    Part part_ = Part::Blank; // what the line has shown so far
+    std::string text_;        // from its first non-blank character
+};
+
+inline const char *nextOf(const char *p, const char *end, char c) {
+    const void *at = std::memchr(p, c, (size_t)(end - p));
+    return at != nullptr ? (const char *)at : end;
+}
+
+// Feeds the file's lines to the reader as the reads come. A line ends at an
+// LF, a CR or a CR LF; each byte is looked at once.
 ViStatus readLines(std::FILE *file, StoreReader &reader, std::string &elaboration,
                    bool &readFailed) {
     char chunk[65536];
-    std::string pending; // the start of a line that the next chunk goes on with
+    Pending pending;
+    bool endedOnCr = false; // an LF that starts the next read belongs to that CR
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         const char *p = chunk;
         const char *const end = chunk + got;
-        const char *nl = nullptr;
+        if (endedOnCr && *p == '\n')
+            ++p;
+        endedOnCr = false;
         const bool nul = std::memchr(chunk, '\0', got) != nullptr; // its lines look then
-        while ((nl = (const char *)std::memchr(p, '\n', (size_t)(end - p))) != nullptr) {
+        const char *lf = nextOf(p, end, '\n');
+        const char *cr = nextOf(p, end, '\r');
+        for (;;) {
+            if (lf < p)
+                lf = nextOf(p, end, '\n');
+            if (cr < p)
+                cr = nextOf(p, end, '\r');
+            const char *const eol = std::min(lf, cr);
+            if (eol == end)
+                break;
+            const View piece(p, (size_t)(eol - p));
             ViStatus st;
             if (pending.empty()) {
-                st = reader.line(View(p, (size_t)(nl - p)), nul, elaboration);
+                st = reader.line(piece, nul, elaboration);
             } else {
-                pending.append(p, (size_t)(nl - p));
-                st = reader.line(pending, true, elaboration);
-                pending.clear();
+                st = pending.add(piece, nul, reader, elaboration);
+                if (st >= 0)
+                    st = pending.end(reader, elaboration);
             }
             if (st < 0)
                 return st;
-            p = nl + 1;
+            p = eol + 1;
+            if (*eol == '\r') {
+                if (p == end)
+                    endedOnCr = true;
+                else if (*p == '\n')
+                    ++p;
+            }
         }
-        pending.append(p, (size_t)(end - p));
+        const ViStatus st = pending.add(View(p, (size_t)(end - p)), nul, reader, elaboration);
+        if (st < 0)
+            return st;
     }
     readFailed = std::ferror(file) != 0;
     if (readFailed)
         return VI_SUCCESS;
     if (!pending.empty()) { // the last line has no end of line
-        const ViStatus st = reader.line(pending, true, elaboration);
+        const ViStatus st = pending.end(reader, elaboration);
         if (st < 0)
             return st;
     }
     return reader.finish(elaboration);
+}
+
+// Opens the store for reading; a path that is no regular file (a FIFO, a
+// device, a folder) fails before it is opened, and a FIFO put in its place
+// meanwhile is opened without waiting for a writer and then refused.
+ViStatus openStore(const std::string &path, std::FILE *&file, std::string &elaboration) {
+    file = nullptr;
+    static const char kNotRegular[] = "the path is no regular file (a FIFO, device or folder).";
+    static const char kCannotOpen[] = "the file cannot be opened.";
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return VI_SUCCESS; // no store: no logical names
+        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+    }
+    if (!S_ISREG(info.st_mode))
+        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kNotRegular);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return VI_SUCCESS;
+        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kNotRegular);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file = ::fdopen(fd, "r");
+    if (file == nullptr) {
+        ::close(fd);
+        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+    }
+    return VI_SUCCESS;
 }
 
 } // namespace
@@ -490,23 +663,17 @@ ViStatus readStore(const std::string &name, Store &store, std::string &elaborati
     store.path = path;
     if (path.empty())
         return VI_SUCCESS;
-    errno = 0;
-    std::FILE *file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return VI_SUCCESS; // no store: no logical names
-        elaboration = "Configuration store " + path + " cannot be opened.";
-        return IVI_ERROR_CANNOT_OPEN_FILE;
-    }
+    std::FILE *file = nullptr;
+    ViStatus st = openStore(path, file, elaboration);
+    if (st < 0 || file == nullptr)
+        return st;
     static thread_local NameSet names;
     StoreReader reader(path, name, store, names);
     bool readFailed = false;
-    ViStatus st = readLines(file, reader, elaboration, readFailed);
+    st = readLines(file, reader, elaboration, readFailed);
     std::fclose(file);
-    if (readFailed) {
-        elaboration = "Configuration store " + path + " cannot be read.";
-        st = IVI_ERROR_READING_FILE;
-    }
+    if (readFailed)
+        st = fileError(elaboration, path, IVI_ERROR_READING_FILE, "the file cannot be read.");
     if (st < 0) {
         store = Store{};
         store.path = path;
@@ -554,17 +721,45 @@ ViStatus failResolution(ViStatus status, const std::string &elaboration, ViChar 
     return status;
 }
 
-// Parses a setup value for the attribute's type.
+// Parses a setup value for the attribute's type; integers are decimal.
 bool parseInt32(const std::string &text, ViInt32 &out) {
     if (text.empty())
         return false;
     errno = 0;
     char *end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
+    const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
         return false;
     out = (ViInt32)v;
     return true;
+}
+
+// The attribute that a setup line names: by its decimal id, by the name it
+// was created with, or, for the engine's own attributes, by the name that a
+// driver's header gives them (PREFIX_ATTR_CACHE for IVI_ATTR_CACHE).
+const Attribute *setupAttribute(const Session &s, const std::string &name) {
+    ViInt32 id = 0;
+    if (parseInt32(name, id)) {
+        const auto it = s.attrs.find((ViAttr)id);
+        return it != s.attrs.end() ? &it->second : nullptr;
+    }
+    const auto named = [&s](const std::string &wanted) -> const Attribute * {
+        for (const auto &[key, candidate] : s.attrs) {
+            if (candidate.name == wanted)
+                return &candidate;
+        }
+        return nullptr;
+    };
+    if (const Attribute *a = named(name))
+        return a;
+    std::string prefix = s.attrs.at(IVI_ATTR_SPECIFIC_DRIVER_PREFIX).str;
+    for (char &c : prefix)
+        c = (char)std::toupper((unsigned char)c);
+    prefix += "_ATTR_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    const Attribute *a = named("IVI_ATTR_" + name.substr(prefix.size()));
+    return a != nullptr && a->id < IVI_SPECIFIC_PUBLIC_ATTR_BASE ? a : nullptr;
 }
 
 bool parseReal(const std::string &text, ViReal64 &out) {
@@ -606,6 +801,13 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
                               "The option string is longer than 255 characters.", newResourceName,
                               newOptionString, isLogicalName);
+    // A session's logical name is the one its resource name resolves to: an
+    // option string may not name another.
+    static const char kOwnItem[] =
+        "Option \"LogicalName\" is the engine's own: it comes from the resource name.";
+    if (findItem(given, "LogicalName") != std::string::npos)
+        return failResolution(IVI_ERROR_BAD_OPTION_NAME, kOwnItem, newResourceName,
+                              newOptionString, isLogicalName);
     Store store;
     std::string elaboration;
     ViStatus st = readStore(name, store, elaboration);
@@ -619,6 +821,20 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         *isLogicalName = VI_FALSE;
         return VI_SUCCESS;
     }
+    // The store's options are checked here, where their line is known.
+    Options parsed;
+    std::string why;
+    st = parseOptions(entry->options.c_str(), parsed, why);
+    if (st >= 0 && findItem(entry->options, "LogicalName") != std::string::npos) {
+        st = IVI_ERROR_BAD_OPTION_NAME;
+        why = kOwnItem;
+    }
+    if (st < 0)
+        return failResolution(st,
+                              storeLineText(store.path, entry->optionsLine,
+                                            "options of logical name \"" + entry->name +
+                                                "\": " + why),
+                              newResourceName, newOptionString, isLogicalName);
     // The store's options, then the caller's, so that the caller's win; the
     // logical name after them, and DriverSetup, which takes the rest of the
     // string, last (the caller's over the store's).
@@ -668,31 +884,17 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
     Session &s = f.s();
     const std::vector<SetupLine> setup = s.setup; // a callback may not change what runs
     for (const auto &line : setup) {
-        // A failure is recorded on the session and on the calling thread's
-        // record: the open that applies the setup disposes of the session
-        // when it fails, and the message must outlive it.
+        // A failure is recorded on the session (an open that fails hands the
+        // record on to the thread's before it gives the session up). The
+        // line and the reason come first, the file last.
         const auto fail = [&](ViStatus status, const std::string &what) {
-            const std::string text = "Default setup, line " + std::to_string(line.line) + " of " +
-                                     s.storeFile + ": " + what + " (logical name \"" +
-                                     s.logicalName + "\").";
+            const std::string text = "Default setup, line " + std::to_string(line.line) + ": " +
+                                     what + " (logical name \"" + s.logicalName +
+                                     "\"). File: " + s.storeFile;
             recordError(s.error, false, status, VI_SUCCESS, text.c_str());
-            recordError(threadError(), false, status, VI_SUCCESS, text.c_str());
             return status;
         };
-        const Attribute *a = nullptr;
-        ViInt32 id = 0;
-        if (parseInt32(line.attribute, id)) {
-            auto it = s.attrs.find((ViAttr)id);
-            if (it != s.attrs.end())
-                a = &it->second;
-        } else {
-            for (const auto &[key, candidate] : s.attrs) {
-                if (candidate.name == line.attribute) {
-                    a = &candidate;
-                    break;
-                }
-            }
-        }
+        const Attribute *a = setupAttribute(s, line.attribute);
         if (a == nullptr)
             return fail(IVI_ERROR_INVALID_ATTRIBUTE,
                         "attribute \"" + line.attribute + "\" is not known");

@@ -87,7 +87,7 @@ struct OwnedTable {
 struct SetupLine {
     std::string attribute;
     std::string value;
-    int line = 0;
+    uint64_t line = 0;
 };
 
 // A number of the calling thread, never 0 and never that of another live
@@ -318,6 +318,7 @@ struct StoreEntry {
     std::string options;
     bool hasResource = false;
     bool hasOptions = false;
+    uint64_t optionsLine = 0; // where the options stand in the store
     std::vector<SetupLine> setup;
 };
 // What a reading of the configuration store keeps: its path and the entry
@@ -329,7 +330,8 @@ struct Store {
 };
 // Reads the configuration store in one pass, checking all of it, and keeps
 // the entry of `name` (matched without regard to case and to blanks around
-// it). An absent file is an empty store.
+// it). An absent file is an empty store; a path that is no regular file
+// fails at once. What the reading holds is bounded whatever the file.
 ViStatus readStore(const std::string &name, Store &store, std::string &elaboration);
 std::string storePath();
 
