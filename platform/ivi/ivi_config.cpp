@@ -806,8 +806,8 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
     static const char kOwnItem[] =
         "Option \"LogicalName\" is the engine's own: it comes from the resource name.";
     if (findItem(given, "LogicalName") != std::string::npos)
-        return failResolution(IVI_ERROR_BAD_OPTION_NAME, kOwnItem, newResourceName,
-                              newOptionString, isLogicalName);
+        return failResolution(IVI_ERROR_BAD_OPTION_NAME, kOwnItem, newResourceName, newOptionString,
+                              isLogicalName);
     Store store;
     std::string elaboration;
     ViStatus st = readStore(name, store, elaboration);
@@ -830,11 +830,11 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         why = kOwnItem;
     }
     if (st < 0)
-        return failResolution(st,
-                              storeLineText(store.path, entry->optionsLine,
-                                            "options of logical name \"" + entry->name +
-                                                "\": " + why),
-                              newResourceName, newOptionString, isLogicalName);
+        return failResolution(
+            st,
+            storeLineText(store.path, entry->optionsLine,
+                          "options of logical name \"" + entry->name + "\": " + why),
+            newResourceName, newOptionString, isLogicalName);
     // The store's options, then the caller's, so that the caller's win; the
     // logical name after them, and DriverSetup, which takes the rest of the
     // string, last (the caller's over the store's).

@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -204,9 +211,9 @@ void addDriverAttributes(ViSession vi) {
 }
 
 // A setup line is the user's: what the user may not write it may not write
-// either, with the user's refusal. The open that applied it then disposes of
-// the session, and the message, naming the store, the line and the logical
-// name, is still there on the thread's record.
+// either, with the user's refusal. The message, naming the line, the logical
+// name and the store, is the session's alone: the thread's record is left
+// for the open to fill when it gives the session up.
 TEST_F(ConfigStore, DefaultSetupWritesOnlyWhatTheUserMayWrite) {
     struct Case {
         const char *line;
@@ -266,46 +273,103 @@ TEST_F(ConfigStore, DefaultSetupWritesOnlyWhatTheUserMayWrite) {
         EXPECT_EQ(Ivi_ApplyDefaultSetup(vi), c.status);
         EXPECT_EQ(Ivi_Simulating(vi), VI_TRUE);
         EXPECT_EQ(Ivi_IOSession(vi), (ViSession)VI_NULL);
-        EXPECT_EQ(errorOf(vi).primary, c.status);
-        Ivi_Dispose(vi);
-
-        const ErrorInfo e = errorOf(VI_NULL);
+        const ErrorInfo e = errorOf(vi);
         EXPECT_EQ(e.primary, c.status);
-        for (const std::string &named : {std::string("line 5"), path, std::string("BenchDmm")})
+        for (const std::string &named : {std::string("line 5:"), path, std::string("BenchDmm")})
             EXPECT_NE(e.elaboration.find(named), std::string::npos)
                 << named << ": " << e.elaboration;
+        EXPECT_EQ(errorOf(VI_NULL).primary, VI_SUCCESS);
+        Ivi_Dispose(vi);
     }
 }
 
+// What a malformed store's message must say: the line and the reason first,
+// the file last, so that a long path is what the 255 characters cut.
+void expectLineMessage(const std::string &elaboration, int line, const std::string &path) {
+    const std::string head = "Configuration store, line " + std::to_string(line) + ": ";
+    EXPECT_EQ(elaboration.compare(0, head.size(), head), 0) << elaboration;
+    const std::string tail = " File: " + path;
+    EXPECT_TRUE(elaboration.size() >= tail.size() &&
+                elaboration.compare(elaboration.size() - tail.size(), tail.size(), tail) == 0)
+        << elaboration;
+}
+
 TEST_F(ConfigStore, MalformedStoreFailsWithTheLine) {
-    const char *bad[] = {
-        "resource = GPIB0::1::INSTR\n",               // before any name
-        "[Dmm\nresource = GPIB0::1::INSTR\n",         // no "]"
-        "[Dmm]\nresource GPIB0::1::INSTR\n",          // no "="
-        "[Dmm]\ncolour = red\n",                      // unknown key
-        "[Dmm]\noptions = Simulate=1\n",              // no resource
-        "[Dmm]\nresource = A\n[dmm]\nresource = B\n", // twice
-        "[Dmm]\nresource = A\nsetup = 5\n",           // setup without "="
+    struct Case {
+        std::string text;
+        int line;
     };
-    std::vector<std::string> texts(std::begin(bad), std::end(bad));
-    // Longer than a resolution takes or gives: such a name could never open.
-    texts.push_back("[" + std::string(256, 'N') + "]\nresource = A\n");
-    texts.push_back("[Dmm]\nresource = " + std::string(256, 'R') + "\n");
-    texts.push_back("[Dmm]\nresource = A\noptions = Cache=1" + std::string(248, ' ') + ",\n");
-    // A NUL byte would cut the line's text short without notice.
-    texts.push_back(std::string("[Dmm]\nresource = A\noptions = Simulate=1\0Cache=0\n", 48));
-    for (const std::string &text : texts) {
-        write(text);
+    std::vector<Case> cases = {
+        {"resource = GPIB0::1::INSTR\n", 1},                       // before any name
+        {"[Dmm\nresource = GPIB0::1::INSTR\n", 1},                 // no "]"
+        {"[Dmm]\nresource GPIB0::1::INSTR\n", 2},                  // no "="
+        {"[Dmm]\ncolour = red\n", 2},                              // unknown key
+        {"[A]\nresource = B\n\n[Dmm]\noptions = Simulate=1\n", 4}, // no resource
+        {"[Dmm]\nresource = A\n[dmm]\nresource = B\n", 3},         // twice
+        {"[Dmm]\nresource = A\nsetup = 5\n", 3},                   // setup without "="
+        // Longer than a resolution takes or gives: such a name could never open.
+        {"[" + std::string(256, 'N') + "]\nresource = A\n", 1},
+        {"[Dmm]\nresource = " + std::string(256, 'R') + "\n", 2},
+        {"[Dmm]\nresource = A\noptions = Cache=1" + std::string(248, ' ') + ",\n", 3},
+        // A NUL byte would cut the line's text short without notice.
+        {std::string("[Dmm]\nresource = A\noptions = Simulate=1\0Cache=0\n", 48), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        write(c.text);
         std::string rsrc = "x", opts = "x";
         ViBoolean logical = VI_TRUE;
         EXPECT_EQ(resolve("GPIB0::1::INSTR", "", rsrc, opts, logical),
-                  IVI_ERROR_INVALID_FILE_FORMAT)
-            << text.c_str();
+                  IVI_ERROR_INVALID_FILE_FORMAT);
         EXPECT_EQ(rsrc, "");
         EXPECT_EQ(logical, VI_FALSE);
-        EXPECT_NE(errorOf(VI_NULL).elaboration.find(path), std::string::npos);
+        expectLineMessage(errorOf(VI_NULL).elaboration, c.line, path);
         Ivi_ClearErrorInfo(VI_NULL);
     }
+}
+
+// The store's own options are checked where their line is known: an unknown
+// item names the line, the logical name and the file.
+TEST_F(ConfigStore, StoredOptionsThatDoNotParseNameTheirLine) {
+    write("[Other]\nresource = B\n[Dmm]\nresource = A\noptions = Simulat=1, Cache=0\n");
+    std::string rsrc = "x", opts = "x";
+    ViBoolean logical = VI_TRUE;
+    EXPECT_EQ(resolve("Dmm", "", rsrc, opts, logical), IVI_ERROR_BAD_OPTION_NAME);
+    EXPECT_EQ(opts, "");
+    const std::string e = errorOf(VI_NULL).elaboration;
+    expectLineMessage(e, 5, path);
+    for (const char *named : {"\"Dmm\"", "\"Simulat\""})
+        EXPECT_NE(e.find(named), std::string::npos) << named << ": " << e;
+    // The other names of the store still resolve.
+    Ivi_ClearErrorInfo(VI_NULL);
+    EXPECT_EQ(resolve("Other", "", rsrc, opts, logical), VI_SUCCESS);
+}
+
+// Under a store path of about 230 characters the line and the reason still
+// fit in the 255 characters of the elaboration; the path is what is cut.
+TEST_F(ConfigStore, LongStorePathIsWhatTheMessageCuts) {
+    char dir[] = "/tmp/ivi_store_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string longDir = std::string(dir) + "/" + std::string(200, 'd');
+    ASSERT_EQ(mkdir(longDir.c_str(), 0700), 0);
+    const std::string longPath = longDir + "/store.txt";
+    {
+        std::ofstream out(longPath);
+        out << "[Dmm]\nresource = A\n[dmm]\nresource = B\n";
+    }
+    setenv("IVI_CONFIG_STORE", longPath.c_str(), 1);
+    std::string rsrc, opts;
+    ViBoolean logical = VI_FALSE;
+    EXPECT_EQ(resolve("Dmm", "", rsrc, opts, logical), IVI_ERROR_INVALID_FILE_FORMAT);
+    const std::string e = errorOf(VI_NULL).elaboration;
+    EXPECT_EQ(
+        e.rfind("Configuration store, line 3: logical name \"dmm\" appears twice. File: /tmp/", 0),
+        0u)
+        << e;
+    EXPECT_EQ(e.size(), 255u);
+    std::remove(longPath.c_str());
+    rmdir(longDir.c_str());
+    rmdir(dir);
 }
 
 // A store far larger than any one read of the file: every name is found,
@@ -407,5 +471,295 @@ TEST_F(ConfigStore, LongestLogicalNameOpens) {
         ASSERT_EQ(Ivi_GetAttributeViBoolean(s.vi, VI_NULL, IVI_ATTR_CACHE, 0, &cache), 0);
         EXPECT_EQ(cache, options.empty() ? VI_TRUE : VI_FALSE);
         expectNameAndSetup(s.vi, name);
+    }
+}
+
+// ---- hostile store files ----
+
+// A store path that is no regular file fails at once with a message that
+// says so: a FIFO without a writer must not block the open, and a device
+// that never ends must not be read.
+TEST_F(ConfigStore, StorePathThatIsNoRegularFileFailsAtOnce) {
+    char dir[] = "/tmp/ivi_store_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &where : {fifo, std::string(dir), std::string("/dev/zero")}) {
+        SCOPED_TRACE(where);
+        setenv("IVI_CONFIG_STORE", where.c_str(), 1);
+        Ivi_ClearErrorInfo(VI_NULL);
+        auto resolution = std::async(std::launch::async, [] {
+            ViChar r[256], o[256];
+            ViBoolean logical = VI_FALSE;
+            const ViStatus st = Ivi_GetInfoFromResourceName("Dmm", "", r, o, &logical);
+            return std::make_pair(st, errorOf(VI_NULL).elaboration);
+        });
+        if (resolution.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the resolution blocks";
+            // A writer that comes and goes releases an open that waits on the
+            // FIFO, and the read after it ends.
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+            resolution.wait();
+            continue;
+        }
+        const auto [status, elaboration] = resolution.get();
+        EXPECT_EQ(status, IVI_ERROR_CANNOT_OPEN_FILE);
+        EXPECT_NE(elaboration.find("no regular file"), std::string::npos) << elaboration;
+        EXPECT_NE(elaboration.find(where), std::string::npos) << elaboration;
+    }
+    unlink(fifo.c_str());
+    rmdir(dir);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true; // their shadow memory does not go under an address-space limit
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Writes count bytes of c to the end of the file, a piece at a time.
+void appendBytes(const std::string &file, char c, size_t count) {
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    const std::string piece(1 << 20, c);
+    for (; count >= piece.size(); count -= piece.size())
+        out << piece;
+    out << piece.substr(0, count);
+}
+
+size_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * (size_t)sysconf(_SC_PAGESIZE);
+}
+
+// A line of 64 MiB is read in memory far smaller than itself: a comment, or
+// blanks, stream past; any other line is malformed as soon as it passes the
+// bound. The reading runs in a child whose address space may grow by 16 MiB
+// only.
+TEST_F(ConfigStore, EndlessLinesAreReadInBoundedMemory) {
+    if (kSanitized)
+        GTEST_SKIP() << "an address-space limit does not suit a sanitizer's shadow memory";
+    constexpr size_t kHuge = (size_t)64 << 20;
+    struct Case {
+        const char *head; // then kHuge bytes of fill, then tail
+        char fill;
+        const char *tail;
+        ViStatus status;
+    };
+    const Case cases[] = {
+        {"[Dmm]\nresource = A\noptions = ", 'x', "\n", IVI_ERROR_INVALID_FILE_FORMAT},
+        {"[Dmm]\nresource = A\n#", 'c', "\n[Next]\nresource = B\n", VI_SUCCESS},
+        {"[Dmm]\nresource = A\n", ' ', "\n[Next]\nresource = B\n", VI_SUCCESS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.head);
+        write(c.head);
+        appendBytes(path, c.fill, kHuge);
+        {
+            std::ofstream out(path, std::ios::app);
+            out << c.tail;
+        }
+        const auto child = [&] {
+            const rlim_t room = addressSpaceInUse() + ((size_t)16 << 20);
+            const struct rlimit limit = {room, room};
+            setrlimit(RLIMIT_AS, &limit);
+            std::string rsrc, opts;
+            ViBoolean logical = VI_FALSE;
+            const ViStatus st = resolve("Dmm", "", rsrc, opts, logical);
+            const std::string e = errorOf(VI_NULL).elaboration;
+            const bool named =
+                st >= 0 ||
+                e.rfind("Configuration store, line 3: a line is longer than 4096 characters.", 0) ==
+                    0;
+            std::_Exit(st == c.status && named ? 0 : 1);
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// The longest line a store takes is 4096 characters from its first non-blank
+// one, trailing blanks included, wherever it falls in the reads of the file.
+TEST_F(ConfigStore, LineBoundHoldsInEveryReadOfTheFile) {
+    for (const size_t before : {(size_t)0, (size_t)65536 - 2000}) {
+        for (const size_t length : {(size_t)4096, (size_t)4097}) {
+            SCOPED_TRACE(std::to_string(before) + " " + std::to_string(length));
+            // A comment that moves the setup line across the first read's end.
+            std::string text = before == 0 ? "" : "#" + std::string(before - 2, 'c') + "\n";
+            text += "[Dmm]\nresource = A\n   ";
+            std::string line = "setup = TEST_ATTR_LABEL = v";
+            line += std::string(length - line.size() - 3, 'v') + "   ";
+            ASSERT_EQ(line.size(), length);
+            write(text + line + "\n");
+            std::string rsrc, opts;
+            ViBoolean logical = VI_FALSE;
+            Ivi_ClearErrorInfo(VI_NULL);
+            const ViStatus st = resolve("Dmm", "", rsrc, opts, logical);
+            if (length == 4096) {
+                EXPECT_EQ(st, VI_SUCCESS) << errorOf(VI_NULL).elaboration;
+            } else {
+                EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT);
+                expectLineMessage(errorOf(VI_NULL).elaboration, before == 0 ? 3 : 4, path);
+            }
+        }
+    }
+}
+
+// Past 100 000 logical names, or 1 000 setup lines of one name, a store is
+// malformed: what a reading holds stays bounded whatever the file.
+TEST_F(ConfigStore, NamesAndSetupLinesHaveTheirLimits) {
+    std::string names;
+    for (int i = 0; i < 100000; ++i)
+        names += "[N" + std::to_string(i) + "]\nresource = A\n";
+    std::string setup = "[Dmm]\nresource = A\n";
+    for (int i = 0; i < 1000; ++i)
+        setup += "setup = TEST_ATTR_FUNCTION = 1\n";
+    struct Case {
+        std::string text;
+        int line; // of the failure, 0 when the store is whole
+    };
+    const Case cases[] = {
+        {names, 0},
+        {names + "[Last]\nresource = A\n", 200001},
+        {setup, 0},
+        {setup + "setup = TEST_ATTR_FUNCTION = 1\n", 1003},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        write(c.text);
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        Ivi_ClearErrorInfo(VI_NULL);
+        const ViStatus st = resolve("N5", "", rsrc, opts, logical);
+        if (c.line == 0) {
+            EXPECT_EQ(st, VI_SUCCESS) << errorOf(VI_NULL).elaboration;
+        } else {
+            EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT);
+            expectLineMessage(errorOf(VI_NULL).elaboration, c.line, path);
+        }
+    }
+}
+
+// ---- line ends and values ----
+
+// A line ends at LF, CR or CR LF alike, also where a CR LF is split between
+// two reads of the file; the lines are counted so.
+TEST_F(ConfigStore, EveryLineEndEndsALine) {
+    const std::string split = "#" + std::string(65534, 'c') + "\r\n"; // CR last in the first read
+    struct Case {
+        std::string text;
+        const char *resource; // what Dmm resolves to, or null when the store is malformed:
+        int line;             // then the line named
+    };
+    const Case cases[] = {
+        {"[Dmm]\rresource = GPIB0::7::INSTR\roptions = Cache=0\r", "GPIB0::7::INSTR", 0},
+        {"# first\r\n[Dmm]\r\nresource = A\r\noptions = Cache=0\r\n", "A", 0},
+        {"# first\r[Dmm]\rresource = A\roptions = Cache=0", "A", 0},
+        {"# first\n[Dmm]\r\nresource = A\roptions = Cache=0\n", "A", 0},
+        {"[Dmm]\r\nresource = A\r\n\r\ncolour = red\r\n", nullptr, 4},
+        {"[Dmm]\rresource = A\r\rcolour = red", nullptr, 4},
+        {"[Dmm]\n\r\n\rresource = A\n\r\ncolour = red\n", nullptr, 6},
+        {split + "[Dmm]\nresource = A\ncolour = red\n", nullptr, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        write(c.text);
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        Ivi_ClearErrorInfo(VI_NULL);
+        const ViStatus st = resolve("Dmm", "", rsrc, opts, logical);
+        if (c.resource != nullptr) {
+            ASSERT_EQ(st, VI_SUCCESS) << errorOf(VI_NULL).elaboration;
+            EXPECT_EQ(rsrc, c.resource);
+            EXPECT_EQ(opts, "Cache=0,LogicalName=Dmm");
+        } else {
+            EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT);
+            expectLineMessage(errorOf(VI_NULL).elaboration, c.line, path);
+        }
+    }
+}
+
+// Integers of setup lines are decimal, whatever zeros they begin with.
+TEST_F(ConfigStore, SetupIntegersAreDecimal) {
+    constexpr ViAttr kCount = 1150010;
+    struct Case {
+        const char *value;
+        ViStatus status;
+        ViInt32 set;
+    };
+    const Case cases[] = {
+        {"010", VI_SUCCESS, 10},
+        {"08", VI_SUCCESS, 8},
+        {"-010", VI_SUCCESS, -10},
+        {"+7", VI_SUCCESS, 7},
+        {"0x10", IVI_ERROR_INVALID_VALUE, 0},
+        {"1e3", IVI_ERROR_INVALID_VALUE, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        write(std::string("[Dmm]\nresource = A\noptions = Simulate=1\nsetup = TEST_ATTR_COUNT = ") +
+              c.value + "\n");
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        ASSERT_EQ(resolve("Dmm", "", rsrc, opts, logical), VI_SUCCESS);
+        ScopedSession s(opts.c_str());
+        ASSERT_EQ(s.status, VI_SUCCESS);
+        ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, kCount, "TEST_ATTR_COUNT", 0, 0, VI_NULL, VI_NULL,
+                                          VI_NULL),
+                  0);
+        EXPECT_EQ(Ivi_ApplyDefaultSetup(s.vi), c.status);
+        ViInt32 v = -1;
+        ASSERT_EQ(Ivi_GetAttributeViInt32(s.vi, VI_NULL, kCount, 0, &v), 0);
+        EXPECT_EQ(v, c.set);
+    }
+}
+
+// ---- the caller's LogicalName item ----
+
+// A session's logical name is the one its resource name resolves to: an
+// option string that names one, the caller's or the store's, is refused, and
+// nothing is handed out.
+TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
+    write("[Dmm]\nresource = GPIB0::7::INSTR\noptions = Simulate=1\n"
+          "[Named]\nresource = GPIB0::8::INSTR\noptions = Simulate=1, LogicalName=Dmm\n");
+    struct Case {
+        const char *resource;
+        const char *options;
+        ViStatus status;
+    };
+    const Case cases[] = {
+        {"GPIB0::1::INSTR", "Simulate=1, LogicalName=Dmm", IVI_ERROR_BAD_OPTION_NAME},
+        {"GPIB0::1::INSTR", " logicalname = Dmm", IVI_ERROR_BAD_OPTION_NAME},
+        {"Dmm", "Cache=0,LogicalName=Other", IVI_ERROR_BAD_OPTION_NAME},
+        {"Named", "", IVI_ERROR_BAD_OPTION_NAME},
+        // DriverSetup takes the rest of the string: that is its text, no item.
+        {"Dmm", "DriverSetup=LogicalName=X", VI_SUCCESS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + " " + c.options);
+        Ivi_ClearErrorInfo(VI_NULL);
+        std::string rsrc = "x", opts = "x";
+        ViBoolean logical = VI_TRUE;
+        EXPECT_EQ(resolve(c.resource, c.options, rsrc, opts, logical), c.status);
+        if (c.status < 0) {
+            EXPECT_EQ(rsrc, "");
+            EXPECT_EQ(opts, "");
+            EXPECT_NE(errorOf(VI_NULL).elaboration.find("LogicalName"), std::string::npos);
+        } else {
+            ScopedSession s(opts.c_str());
+            ASSERT_EQ(s.status, VI_SUCCESS);
+            ViChar text[256];
+            ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text),
+                      0);
+            EXPECT_STREQ(text, "Dmm");
+        }
     }
 }
