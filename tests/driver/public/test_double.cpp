@@ -104,6 +104,7 @@ const IdCase kIdCases[] = {
 TEST_F(WithDouble, IdentificationQuery) {
     for (const IdCase &c : kIdCases) {
         double_reset();
+        Ivi_ClearErrorInfo(VI_NULL);
         ScriptedAnswer idn;
         idn.text = c.answer;
         double_answer("*IDN?", idn);
@@ -118,6 +119,8 @@ TEST_F(WithDouble, IdentificationQuery) {
             multimetr_close(vi);
         } else {
             EXPECT_EQ(status, kFailedIdQuery) << c.answer;
+            // The failure outlives the session, on the thread's record.
+            EXPECT_EQ(errorRecord(VI_NULL).primary, kFailedIdQuery) << c.answer;
             EXPECT_EQ(vi, (ViSession)VI_NULL);
             EXPECT_FALSE(isOpen(io)) << c.answer;
             EXPECT_EQ(Ivi_LiveSessionCount(), 0);

@@ -1,7 +1,12 @@
 // Opening and closing driver sessions, reset, and the utility functions,
 // against the simulated instrument.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "driver_test_support.h"
 #include "visa.h"
@@ -349,6 +354,225 @@ TEST_F(Sessions, UtilityNullPointersAreRefused) {
         EXPECT_EQ(record.elaboration, row.elaboration);
         EXPECT_EQ(lines(), (std::vector<std::string>{"locked season", "unlocked season"}));
     }
+}
+
+/* ---- logical names: failed opens, the default setup ---- */
+
+// Sessions opened from a configuration store written for the test.
+class StoreSessions : public Sessions {
+  protected:
+    void SetUp() override {
+        Sessions::SetUp();
+        char pattern[] = "/tmp/drv_sessions_store_XXXXXX";
+        const int fd = mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path = pattern;
+        setenv("IVI_CONFIG_STORE", path.c_str(), 1);
+        Ivi_ClearErrorInfo(VI_NULL);
+    }
+    void TearDown() override {
+        unsetenv("IVI_CONFIG_STORE");
+        std::remove(path.c_str());
+        Ivi_ClearErrorInfo(VI_NULL);
+        Sessions::TearDown();
+    }
+    void writeStore(const std::string &text) {
+        FILE *file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    // The calling thread's error as multimetr_GetError composes it.
+    static std::string threadError(ViStatus &code) {
+        ViChar text[1024] = "";
+        code = VI_SUCCESS;
+        multimetr_GetError(VI_NULL, &code, (ViInt32)sizeof text, text);
+        return text;
+    }
+    std::string path;
+};
+
+std::string hexOf(ViStatus status) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", (unsigned)status);
+    return text;
+}
+
+// Whatever fails an open, its code and its text stay on the calling thread's
+// record after the session is given up.
+TEST_F(StoreSessions, FailedOpenLeavesItsErrorOnTheThreadRecord) {
+    struct Case {
+        const char *resource;
+        const char *options;
+        ViInt16 esr;
+        ViStatus status;
+        const char *text; // a part of the composed text besides the code
+    };
+    writeStore("[NoSuchDmm]\nresource = NOSUCH0::7::INSTR\noptions = Simulate=0\n"
+               "[BadSetupDmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=1\n"
+               "setup = 999999 = 1\n");
+    const Case cases[] = {
+        {"NOSUCH0::7::INSTR", "Simulate=0", 0, VI_ERROR_RSRC_NFOUND, "Primary Error"},
+        {"NoSuchDmm", "", 0, VI_ERROR_RSRC_NFOUND, "Primary Error"},
+        {"GPIB0::22::INSTR", "Simulate=0,QueryInstrStatus=1", 4, kInstrumentStatus,
+         "Primary Error"},
+        {"BadSetupDmm", "", 0, IVI_ERROR_INVALID_ATTRIBUTE, "Default setup, line 7: attribute"},
+        {"GPIB0::22::INSTR", "Simulate=1, LogicalName=BadSetupDmm", 0, IVI_ERROR_BAD_OPTION_NAME,
+         "\"LogicalName\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + " " + c.options);
+        Ivi_ClearErrorInfo(VI_NULL);
+        ESRreturn = c.esr;
+        ViSession vi = 99;
+        EXPECT_EQ(multimetr_InitWithOptions((ViRsrc)c.resource, VI_TRUE, VI_FALSE, c.options, &vi),
+                  c.status);
+        ESRreturn = 0;
+        EXPECT_EQ(vi, (ViSession)VI_NULL);
+        EXPECT_EQ(Ivi_LiveSessionCount(), 0);
+        ViStatus code = VI_SUCCESS;
+        const std::string text = threadError(code);
+        EXPECT_EQ(code, c.status);
+        EXPECT_NE(text.find(hexOf(c.status)), std::string::npos) << text;
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
+    // A malformed store fails every open with its line named.
+    writeStore("[Dmm]\ncolour = red\n");
+    Ivi_ClearErrorInfo(VI_NULL);
+    ViSession vi = 99;
+    EXPECT_EQ(multimetr_InitWithOptions((ViRsrc) "Dmm", VI_FALSE, VI_FALSE, "", &vi),
+              IVI_ERROR_INVALID_FILE_FORMAT);
+    ViStatus code = VI_SUCCESS;
+    EXPECT_NE(threadError(code).find("Configuration store, line 2: key \"colour\""),
+              std::string::npos);
+    EXPECT_EQ(code, IVI_ERROR_INVALID_FILE_FORMAT);
+}
+
+// A default setup that fails on a live session is that session's error: the
+// thread's record stays free for the error of a later failed open.
+TEST_F(StoreSessions, ResetWithDefaultsRecordsOnItsSessionAlone) {
+    // A range that a resistance takes and a voltage does not: the setup passes
+    // at the open, with the instrument measuring resistance, and fails once
+    // the user has chosen volts.
+    writeStore("[RangeDmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=0, RangeCheck=1\n"
+               "setup = MULTIMETR_ATTR_RANGE = 100000\n");
+    MultFunct = 5;
+    ViSession vi = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions((ViRsrc) "RangeDmm", VI_FALSE, VI_FALSE, "", &vi),
+              VI_SUCCESS)
+        << errorRecord(VI_NULL).elaboration;
+    ASSERT_EQ(
+        multimetr_SetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_FUNCTION, MULTIMETR_VAL_DC_VOLTS),
+        VI_SUCCESS);
+    const ViStatus failed = multimetr_ResetWithDefaults(vi);
+    EXPECT_LT(failed, 0);
+    const ErrorRecord onSession = errorRecord(vi);
+    EXPECT_EQ(onSession.primary, failed);
+    EXPECT_EQ(onSession.elaboration.rfind("Default setup, line 4: ", 0), 0u)
+        << onSession.elaboration;
+    EXPECT_EQ(errorRecord(VI_NULL).primary, VI_SUCCESS);
+    multimetr_close(vi);
+
+    ViSession other = 99;
+    EXPECT_EQ(multimetr_InitWithOptions((ViRsrc) "NOSUCH0::7::INSTR", VI_FALSE, VI_FALSE,
+                                        "Simulate=0", &other),
+              VI_ERROR_RSRC_NFOUND);
+    ViStatus code = VI_SUCCESS;
+    threadError(code);
+    EXPECT_EQ(code, VI_ERROR_RSRC_NFOUND);
+}
+
+// A setup line takes every name that the driver's header gives an attribute:
+// the engine's own attributes under the driver's names too. Each line does
+// what the same line with the attribute's id does, and no name is unknown.
+TEST_F(StoreSessions, SetupLinesTakeEveryNameOfTheHeader) {
+#define HEADER_NAME(name)                                                                          \
+    { #name, name }
+    struct Name {
+        const char *name;
+        ViAttr id;
+    };
+    const Name names[] = {
+        HEADER_NAME(MULTIMETR_ATTR_RANGE_CHECK),
+        HEADER_NAME(MULTIMETR_ATTR_QUERY_INSTRUMENT_STATUS),
+        HEADER_NAME(MULTIMETR_ATTR_CACHE),
+        HEADER_NAME(MULTIMETR_ATTR_SIMULATE),
+        HEADER_NAME(MULTIMETR_ATTR_RECORD_COERCIONS),
+        HEADER_NAME(MULTIMETR_ATTR_DRIVER_SETUP),
+        HEADER_NAME(MULTIMETR_ATTR_INTERCHANGE_CHECK),
+        HEADER_NAME(MULTIMETR_ATTR_PRIMARY_ERROR),
+        HEADER_NAME(MULTIMETR_ATTR_SECONDARY_ERROR),
+        HEADER_NAME(MULTIMETR_ATTR_ERROR_ELABORATION),
+        HEADER_NAME(MULTIMETR_ATTR_LOGICAL_NAME),
+        HEADER_NAME(MULTIMETR_ATTR_IO_RESOURCE_DESCRIPTOR),
+        HEADER_NAME(MULTIMETR_ATTR_SUPPORTED_INSTRUMENT_MODELS),
+        HEADER_NAME(MULTIMETR_ATTR_GROUP_CAPABILITIES),
+        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION),
+        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER),
+        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_MODEL),
+        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_VENDOR),
+        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_DESCRIPTION),
+        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION),
+        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION),
+        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_REVISION),
+        HEADER_NAME(MULTIMETR_ATTR_ID_QUERY_RESPONSE),
+        HEADER_NAME(MULTIMETR_ATTR_OPC_TIMEOUT),
+        HEADER_NAME(MULTIMETR_ATTR_VISA_RM_SESSION),
+        HEADER_NAME(MULTIMETR_ATTR_OPC_CALLBACK),
+        HEADER_NAME(MULTIMETR_ATTR_CHECK_STATUS_CALLBACK),
+        HEADER_NAME(MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK),
+        HEADER_NAME(MULTIMETR_ATTR_FUNCTION),
+        HEADER_NAME(MULTIMETR_ATTR_RANGE),
+        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_SOURCE),
+        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_DELAY),
+        HEADER_NAME(MULTIMETR_ATTR_AC_MIN_FREQ),
+        HEADER_NAME(MULTIMETR_ATTR_AC_MAX_FREQ),
+        HEADER_NAME(MULTIMETR_ATTR_RESOLUTION_ABSOLUTE),
+        HEADER_NAME(MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_TYPE),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_RTD_ALPHA),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_RTD_RES),
+        HEADER_NAME(MULTIMETR_ATTR_TEMP_THERMISTOR_RES),
+        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_COUNT),
+        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_TRIGGER),
+        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_INTERVAL),
+        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_COUNT),
+        HEADER_NAME(MULTIMETR_ATTR_MEAS_COMPLETE_DEST),
+        HEADER_NAME(MULTIMETR_ATTR_APERTURE_TIME),
+        HEADER_NAME(MULTIMETR_ATTR_APERTURE_TIME_UNITS),
+        HEADER_NAME(MULTIMETR_ATTR_AUTO_RANGE_VALUE),
+        HEADER_NAME(MULTIMETR_ATTR_AUTO_ZERO),
+        HEADER_NAME(MULTIMETR_ATTR_POWERLINE_FREQ),
+        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_SLOPE),
+    };
+#undef HEADER_NAME
+    const auto openWith = [this](const std::string &attribute) {
+        writeStore("[Dmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=1\nsetup = " +
+                   attribute + " = 1\n");
+        Ivi_ClearErrorInfo(VI_NULL);
+        ViSession vi = VI_NULL;
+        const ViStatus status =
+            multimetr_InitWithOptions((ViRsrc) "Dmm", VI_FALSE, VI_FALSE, "", &vi);
+        if (vi != VI_NULL)
+            multimetr_close(vi);
+        return status;
+    };
+    for (const Name &n : names) {
+        SCOPED_TRACE(n.name);
+        const ViStatus byName = openWith(n.name);
+        EXPECT_NE(byName, IVI_ERROR_INVALID_ATTRIBUTE) << errorRecord(VI_NULL).elaboration;
+        EXPECT_EQ(byName, openWith(std::to_string(n.id)));
+    }
+    // The engine's own attributes keep their own names; the driver's header
+    // names them the user's way: the user may not write the simulation.
+    EXPECT_EQ(openWith("IVI_ATTR_CACHE"), VI_SUCCESS);
+    EXPECT_EQ(openWith("MULTIMETR_ATTR_SIMULATE"), IVI_ERROR_IVI_ATTR_NOT_WRITABLE);
+    EXPECT_EQ(openWith("MULTIMETR_ATTR_NO_SUCH_ONE"), IVI_ERROR_INVALID_ATTRIBUTE);
+    EXPECT_EQ(openWith("multimetr_attr_cache"), IVI_ERROR_INVALID_ATTRIBUTE);
 }
 
 } // namespace
