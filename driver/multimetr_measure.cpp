@@ -101,15 +101,24 @@ MULTIMETR_READ_CB(multimetrAttrAutoRangeValue, ViReal64) {
 
 // ---- absolute resolution ----
 
+// Units in the last place by which the 15-digit decimal product may stand
+// off the binary product and still be taken: the two differ by at most three
+// where the range has up to 15 significant digits.
+static const ViReal64 scaledBoundUlps = 4.0;
+
 // The double nearest to the decimal value of a relative bound times the
 // range. The binary product can miss that double by a unit in the last
 // place, and a resolution typed on a decade's bound would then fall into the
 // decade below. The relative bounds are powers of ten, so the decimal product
 // has the digits of the range; for a range of up to 15 significant digits,
-// rounding the product to 15 digits gives them back exactly.
+// rounding the product to 15 digits gives them back exactly. A range of more
+// digits has no such decimal: rounding can move the bound by many units
+// (off the typed value, the top bound above the range), so the binary
+// product stands.
 static ViReal64 ScaledBound(ViReal64 relative, ViReal64 range) {
     ViReal64 product = relative * range;
     ViReal64 rounded = product;
+    ViReal64 ulp;
     char digits[32];
     std::to_chars_result end;
 
@@ -117,6 +126,9 @@ static ViReal64 ScaledBound(ViReal64 relative, ViReal64 range) {
         return product;
     end = std::to_chars(digits, digits + sizeof digits, product, std::chars_format::general, 15);
     if (end.ec != std::errc() || std::from_chars(digits, end.ptr, rounded).ec != std::errc())
+        return product;
+    ulp = std::nextafter(std::fabs(product), INFINITY) - std::fabs(product);
+    if (std::fabs(rounded - product) > scaledBoundUlps * ulp)
         return product;
     return rounded;
 }

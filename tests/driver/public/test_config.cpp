@@ -402,4 +402,47 @@ TEST_P(ResolutionDecades, ReachTheInstrumentAndReadBackAsTyped) {
 INSTANTIATE_TEST_SUITE_P(Functions, ResolutionDecades, ::testing::ValuesIn(kFunctionRanges),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A range of more digits than 15, above the top of its RANGE table (range
+// check off lets it through uncoerced): a resolution typed as the range's
+// digits times 1e-6 reaches the instrument and the cache as typed, and the
+// resolution table ends at the range, not above it.
+struct ManyDigitRange {
+    const char *name;
+    ViInt32 function;
+    ViReal64 range;
+    ViReal64 resolution;
+};
+
+const ManyDigitRange kManyDigitRanges[] = {
+    {"DcVolts", MULTIMETR_VAL_DC_VOLTS, 1234.5678901234567, 0.0012345678901234567},
+    {"TwoWireRes", MULTIMETR_VAL_2_WIRE_RES, 123456789.01234567, 123.45678901234567},
+    {"AcCurrent", MULTIMETR_VAL_AC_CURRENT, 3141.5926535897932, 0.0031415926535897932},
+};
+
+TEST_F(Configure, ResolutionOfAManyDigitRangeKeepsItsTypedValue) {
+    ViSession vi = open(kInstrumentNoRangeCheck);
+    for (const ManyDigitRange &c : kManyDigitRanges) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(multimetr_ConfigureMeasurement(vi, c.function, c.range, c.resolution),
+                  VI_SUCCESS);
+        EXPECT_EQ(Range, c.range);
+        EXPECT_EQ(absRes, c.resolution);
+        ViReal64 stored = 0.0;
+        EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE,
+                                                 &stored),
+                  VI_SUCCESS);
+        EXPECT_EQ(stored, c.resolution);
+        IviRangeTablePtr table = VI_NULL;
+        ViInt32 entries = 0;
+        ViReal64 top = 0.0;
+        ASSERT_EQ(Ivi_GetAttrRangeTable(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &table),
+                  VI_SUCCESS);
+        ASSERT_EQ(Ivi_GetRangeTableNumEntries(table, &entries), VI_SUCCESS);
+        ASSERT_EQ(Ivi_GetViReal64EntryFromIndex(entries - 1, table, VI_NULL, &top, VI_NULL, VI_NULL,
+                                                VI_NULL),
+                  VI_SUCCESS);
+        EXPECT_LE(top, c.range);
+    }
+}
+
 } // namespace
