@@ -160,12 +160,15 @@
  *   A small text file, the configuration store: its path is the environment
  *   variable IVI_CONFIG_STORE, else $HOME/.config/ovix/ivi_config_store.txt;
  *   an absent file is an empty store. It is read afresh at each resolution,
- *   in one pass (time linear in its size). Format (README, "Logical
- *   names"): "[name]" starts a logical name (at most 255 characters); below
- *   it "resource = ..." and "options = ..." (each at most 255 characters)
- *   and any number of "setup = ATTRIBUTE = VALUE" lines (ATTRIBUTE the
- *   attribute's name as the driver added it, or its decimal id); "#" or ";"
- *   starts a comment line.
+ *   in one pass (time linear in its size, memory bounded whatever the
+ *   file). Format (README, "Logical names"): lines end at LF, CR or CR LF;
+ *   "[name]" starts a logical name (at most 255 characters, at most 100000
+ *   names); below it "resource = ..." and "options = ..." (each at most 255
+ *   characters) and up to 1000 "setup = ATTRIBUTE = VALUE" lines (see
+ *   Ivi_ApplyDefaultSetup); "#" or ";" starts a comment line, of any length;
+ *   any other line holds at most 4096 characters from its first non-blank
+ *   one. A path that is no regular file fails at once
+ *   (IVI_ERROR_CANNOT_OPEN_FILE), never waiting on a FIFO.
  *
  * Sessions
  *   Ivi_SpecificDriverNew opens VISA's default resource manager
@@ -476,8 +479,13 @@ ViStatus Ivi_Dispose(ViSession vi);
  * not fit, a null input name or output, or an unreadable or malformed store
  * fails (IVI_ERROR_INVALID_PARAMETER, IVI_ERROR_CANNOT_OPEN_FILE,
  * IVI_ERROR_READING_FILE, IVI_ERROR_INVALID_FILE_FORMAT; a store line with a
- * NUL byte is malformed), recorded on VI_NULL with an elaboration that names
- * the store's file (and line); the outputs are then "" where not null. */
+ * NUL byte is malformed), and so do the stored options of the name when
+ * they do not parse (their option error), and a LogicalName item in the
+ * given or the stored options (IVI_ERROR_BAD_OPTION_NAME: a session's
+ * logical name is the one its resource name resolves to). Each failure is
+ * recorded on VI_NULL with an elaboration that gives the line (where there
+ * is one) and the reason first and the store's file last; the outputs are
+ * then "" where not null. */
 ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString optionString,
                                      ViChar newResourceName[], ViChar newOptionString[],
                                      ViBoolean *isLogicalName);
@@ -491,10 +499,12 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
  * (IVI_VAL_NOT_WRITABLE or IVI_VAL_NOT_USER_WRITABLE:
  * IVI_ERROR_IVI_ATTR_NOT_WRITABLE, before its value is read), a value that
  * does not parse for its type (IVI_ERROR_INVALID_VALUE) or a failing set
- * stops it. The status is recorded (overwrite VI_FALSE), with an elaboration
- * that names the line, the store's file and the logical name, both on the
- * session and on the calling thread's record (VI_NULL): an open that fails
- * here disposes of the session, and its message stays readable. */
+ * stops it. The status is recorded on the session alone (overwrite
+ * VI_FALSE), with an elaboration that names the line, the logical name and
+ * the store's file, in that order; an open that gives the session up hands
+ * the record on itself. ATTRIBUTE is the attribute's decimal id, the name it
+ * was added with, or PREFIX_ATTR_X (PREFIX the session's driver prefix in
+ * capitals) for the engine's IVI_ATTR_X; integer values are decimal. */
 ViStatus Ivi_ApplyDefaultSetup(ViSession vi);
 
 /* Number of sessions made by Ivi_SpecificDriverNew and not yet disposed
