@@ -109,10 +109,13 @@ TEST(BenchScreen, MainAndConfigurationPanelsAreOnTheScreen) {
     QFile::remove(out + "/windows.txt");
     QDeadlineTimer deadline(std::chrono::minutes(3));
 
-    // The server writes its display number once it takes connections.
+    // The server writes its display number once it takes connections. It
+    // must not reset when its last client leaves: a reset as the first
+    // xwininfo ends can refuse the bench's connection.
     QProcess xvfb;
     xvfb.setStandardErrorFile(out + "/xvfb.log");
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+    xvfb.start("Xvfb",
+               {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"});
     while (!xvfb.canReadLine() && xvfb.waitForReadyRead(deadline.remainingTime())) {
     }
     const QString display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
