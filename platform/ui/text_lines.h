@@ -6,6 +6,7 @@
 #define UI_TEXT_LINES_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,14 +21,14 @@ class TextLines {
     }
 
     void append(const char *line, size_t length) {
-        text_.insert(text_.end(), line, line + length);
+        text_.append(line, length);
         ends_.push_back(text_.size());
     }
 
     // Inserts before line i (i <= size()).
     void insert(size_t i, const char *line, size_t length) {
         const size_t begin = i < ends_.size() ? start(i) : text_.size();
-        text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(begin), line, line + length);
+        text_.insert(begin, line, length);
         ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(i), begin);
         for (size_t k = i; k < ends_.size(); ++k)
             ends_[k] += length;
@@ -37,8 +38,7 @@ class TextLines {
     void erase(size_t i) {
         const size_t begin = start(i);
         const size_t length = ends_[i] - begin;
-        text_.erase(text_.begin() + static_cast<std::ptrdiff_t>(begin),
-                    text_.begin() + static_cast<std::ptrdiff_t>(ends_[i]));
+        text_.erase(begin, length);
         ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(i));
         for (size_t k = i; k < ends_.size(); ++k)
             ends_[k] -= length;
@@ -47,7 +47,10 @@ class TextLines {
   private:
     size_t start(size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
 
-    std::vector<char> text_;   // every line's text, one after another
+    // Every line's text, one after another. A string, not a vector of char:
+    // at -O3 g++ 12 reports a range insert into a vector that it knows to be
+    // empty as an overflow (-Wstringop-overflow), wrongly.
+    std::string text_;
     std::vector<size_t> ends_; // where each line ends in text_
 };
 

@@ -1,38 +1,35 @@
-// Starts the real ovix on a virtual X screen (xvfb-run), takes a screenshot of
-// the whole screen into the build folder and checks that the main and
-// configuration panels are on it, drawn (not blank or black).
+// Starts the real ovix on a virtual X screen of its own (Xvfb, on a display
+// that the server picks itself, so that runs at the same time never share
+// one), takes screenshots of the whole screen into the build folder until the
+// main and configuration panels are on it, drawn (not blank or black), within
+// a bound of minutes, and checks them.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
 
+#include <chrono>
 #include <set>
+#include <string>
 
 namespace {
 
-// Waits until both windows are mapped, lets them paint, records the window
-// tree and the screen, and ends the bench.
-const char *const kScript = R"(
-out="$1"; ovix="$2"
-"$ovix" >"$out/ovix-xvfb.log" 2>&1 &
-pid=$!
-i=0
-while [ $i -lt 600 ]; do
-  xwininfo -root -tree >"$out/windows.txt" 2>/dev/null
-  if grep -q '"Multimeter driver test bench"' "$out/windows.txt" &&
-     grep -q '"Configuration"' "$out/windows.txt"; then break; fi
-  sleep 0.1; i=$((i + 1))
-done
-sleep 4
-xwininfo -root -tree >"$out/windows.txt"
-import -window root "$out/bench-screenshot.png"
-kill $pid
-wait $pid 2>/dev/null
-exit 0
-)";
+// Runs one of the X tools on the virtual screen and gives its standard
+// output, empty when it failed.
+QByteArray runTool(const QProcessEnvironment &env, const QString &program,
+                   const QStringList &args) {
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(program, args);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return QByteArray();
+    return tool.readAllStandardOutput();
+}
 
 // The window's place on the screen, from its line in xwininfo's tree:
 //   0x20000d "Configuration": ("ovix" "ovix")  670x640+920+10  +920+10
@@ -48,9 +45,11 @@ QRect findWindow(const QString &tree, const QString &title) {
 }
 
 // A drawn panel has text, frames and controls: many colours, little black.
-void expectDrawn(const QImage &shot, const QRect &where, const char *what) {
+// Empty when the window is drawn, else what is wrong with it.
+std::string notDrawn(const QImage &shot, const QRect &where, const char *what) {
     const QRect r = where.intersected(shot.rect());
-    ASSERT_FALSE(r.isEmpty()) << what << " is off the screen";
+    if (r.isEmpty())
+        return std::string(what) + " is off the screen";
     std::set<QRgb> colours;
     long black = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -60,48 +59,116 @@ void expectDrawn(const QImage &shot, const QRect &where, const char *what) {
             black += c == 0;
         }
     const long area = static_cast<long>(r.width()) * r.height();
-    EXPECT_GE(colours.size(), 16u) << what << " looks blank";
-    EXPECT_LT(black * 4, area) << what << " is mostly black";
+    if (colours.size() < 16)
+        return std::string(what) + " looks blank";
+    if (black * 4 >= area)
+        return std::string(what) + " is mostly black";
+    return std::string();
 }
 
+// The window tree and, once both windows are in it, a screenshot; both are
+// kept in the build folder for a look after the test.
+struct Screen {
+    QString tree;
+    QImage shot;
+    QRect mainWindow, configWindow;
+
+    static Screen take(const QProcessEnvironment &env, const QString &out) {
+        Screen s;
+        s.tree = QString::fromUtf8(runTool(env, "xwininfo", {"-root", "-tree"}));
+        QFile treeFile(out + "/windows.txt");
+        if (treeFile.open(QIODevice::WriteOnly))
+            treeFile.write(s.tree.toUtf8());
+        s.mainWindow = findWindow(s.tree, "Multimeter driver test bench");
+        s.configWindow = findWindow(s.tree, "Configuration");
+        if (s.mainWindow.isValid() && s.configWindow.isValid()) {
+            const QString file = out + "/bench-screenshot.png";
+            QFile::remove(file);
+            runTool(env, "import", {"-window", "root", file});
+            s.shot = QImage(file);
+        }
+        return s;
+    }
+    // Empty when both windows are on the screen, drawn, else what is not.
+    std::string missing() const {
+        if (!mainWindow.isValid() || !configWindow.isValid())
+            return "a window is not in the tree:\n" + tree.toStdString();
+        if (shot.isNull())
+            return "no screenshot";
+        const std::string main = notDrawn(shot, mainWindow, "the main panel");
+        return main.empty() ? notDrawn(shot, configWindow, "the configuration panel") : main;
+    }
+};
+
 TEST(BenchScreen, MainAndConfigurationPanelsAreOnTheScreen) {
-    for (const char *tool : {"xvfb-run", "xwininfo", "import"})
+    for (const char *tool : {"Xvfb", "xwininfo", "import"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
     const QString out = BENCH_TESTS_OUTPUT_DIR;
     QFile::remove(out + "/bench-screenshot.png");
     QFile::remove(out + "/windows.txt");
+    QDeadlineTimer deadline(std::chrono::minutes(3));
+
+    // The server writes its display number once it takes connections. It
+    // must not reset when its last client leaves: a reset as the first
+    // xwininfo ends can refuse the bench's connection.
+    QProcess xvfb;
+    xvfb.setStandardErrorFile(out + "/xvfb.log");
+    xvfb.start("Xvfb",
+               {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"});
+    while (!xvfb.canReadLine() && xvfb.waitForReadyRead(deadline.remainingTime())) {
+    }
+    const QString display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
+    ASSERT_NE(display, ":") << "Xvfb gave no display; see " << out.toStdString() << "/xvfb.log";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(name); // ovix takes the X display that xvfb-run gives it
+    for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+        env.remove(name); // ovix takes the X display
+    env.insert("DISPLAY", display);
+    env.insert("XAUTHORITY", out + "/no-xauthority"); // the server asks for no cookie
     if (env.contains("ASAN_OPTIONS"))
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
                                        ":suppressions=" + BENCH_TESTS_SOURCE_DIR "/xvfb-asan.supp");
-    QProcess xvfb;
-    xvfb.setProcessEnvironment(env);
-    xvfb.start("xvfb-run",
-               {"-a", "-s", "-screen 0 1600x1000x24", "sh", "-c", kScript, "sh", out, OVIX_EXE});
-    ASSERT_TRUE(xvfb.waitForFinished(180000)) << "xvfb-run did not end";
-    ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().data();
+    QProcess ovix;
+    ovix.setProcessEnvironment(env);
+    ovix.setProcessChannelMode(QProcess::MergedChannels);
+    ovix.setStandardOutputFile(out + "/ovix-xvfb.log");
+    ovix.start(OVIX_EXE, QStringList());
+    ASSERT_TRUE(ovix.waitForStarted()) << OVIX_EXE " did not start";
 
-    QFile treeFile(out + "/windows.txt");
-    ASSERT_TRUE(treeFile.open(QIODevice::ReadOnly));
-    const QString tree = QString::fromUtf8(treeFile.readAll());
-    QImage shot(out + "/bench-screenshot.png");
-    ASSERT_FALSE(shot.isNull()) << "no screenshot in " << out.toStdString();
-    EXPECT_EQ(shot.size(), QSize(1600, 1000));
+    // The windows are mapped and painted some time after the start, later on
+    // a busy machine: the screen is looked at until both are drawn, paced by
+    // a wait that ends at once when the bench ends.
+    Screen screen;
+    std::string missing;
+    const auto bothRun = [&] {
+        return ovix.state() == QProcess::Running && xvfb.state() == QProcess::Running;
+    };
+    do {
+        screen = Screen::take(env, out);
+        missing = screen.missing();
+    } while (!missing.empty() && !deadline.hasExpired() && bothRun() && !ovix.waitForFinished(100));
+    const bool ran = bothRun();
+    ovix.terminate();
+    if (!ovix.waitForFinished(30000))
+        ovix.kill();
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(30000))
+        xvfb.kill();
+    if (!ran) {
+        QFile log(out + "/ovix-xvfb.log");
+        log.open(QIODevice::ReadOnly);
+        FAIL() << "the bench or Xvfb ended (" << out.toStdString()
+               << "/xvfb.log); the bench wrote:\n"
+               << log.readAll().data();
+    }
 
-    const QRect mainWindow = findWindow(tree, "Multimeter driver test bench");
-    const QRect configWindow = findWindow(tree, "Configuration");
-    ASSERT_TRUE(mainWindow.isValid()) << tree.toStdString();
-    ASSERT_TRUE(configWindow.isValid()) << tree.toStdString();
-    EXPECT_FALSE(mainWindow.intersects(configWindow)) << "the panels overlap";
-    expectDrawn(shot, mainWindow, "the main panel");
-    expectDrawn(shot, configWindow, "the configuration panel");
+    EXPECT_EQ(missing, "") << "in " << out.toStdString() << "/bench-screenshot.png";
+    EXPECT_EQ(screen.shot.size(), QSize(1600, 1000));
+    EXPECT_FALSE(screen.mainWindow.intersects(screen.configWindow)) << "the panels overlap";
     // The panels that start hidden were never put on the screen.
-    EXPECT_FALSE(tree.contains("\"Settings\"")) << tree.toStdString();
-    EXPECT_FALSE(tree.contains("\"About\"")) << tree.toStdString();
+    EXPECT_FALSE(screen.tree.contains("\"Settings\"")) << screen.tree.toStdString();
+    EXPECT_FALSE(screen.tree.contains("\"About\"")) << screen.tree.toStdString();
 }
 
 } // namespace

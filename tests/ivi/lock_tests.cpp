@@ -236,19 +236,32 @@ TEST(Lock, RunTimeTableWritesRaceDisposalCleanly) {
 // the handles it publishes, some by then disposed of. A read either finds the
 // session that the handle named, with its value, or fails with the
 // invalid-session status: never the value of the session that took the
-// place next, never a crash.
+// place next, never a crash. The writer keeps its first sessions alive
+// until a reader has found one (within minutes, a bound that only readers
+// that never run reach), so that on a busy machine the reads are not all of
+// disposed sessions.
 TEST(Lock, StaleHandlesNeverReachTheSessionThatTookTheirPlace) {
     constexpr ViAttr kOwn = 1150021;
     constexpr int kSessions = 400;
     constexpr int kReaders = 3;
     std::atomic<ViSession> published{VI_NULL};
-    std::atomic<bool> done{false};
     std::atomic<int> failures{0};
     std::atomic<int> found{0};
-    std::vector<std::thread> readers;
+    // The readers end however the test ends, before what they use.
+    struct Readers {
+        std::atomic<bool> done{false};
+        std::vector<std::thread> threads;
+        void stop() {
+            done.store(true);
+            for (auto &t : threads)
+                t.join();
+            threads.clear();
+        }
+        ~Readers() { stop(); }
+    } readers;
     for (int r = 0; r < kReaders; ++r) {
-        readers.emplace_back([&] {
-            while (!done.load()) {
+        readers.threads.emplace_back([&] {
+            while (!readers.done.load()) {
                 const ViSession vi = published.load();
                 if (vi == VI_NULL)
                     continue;
@@ -261,6 +274,7 @@ TEST(Lock, StaleHandlesNeverReachTheSessionThatTookTheirPlace) {
             }
         });
     }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (int i = 0; i < kSessions && failures == 0; ++i) {
         ViSession vi = VI_NULL;
         ASSERT_EQ(Ivi_SpecificDriverNew("testdrv", "Simulate=1", &vi), VI_SUCCESS);
@@ -269,11 +283,11 @@ TEST(Lock, StaleHandlesNeverReachTheSessionThatTookTheirPlace) {
             VI_SUCCESS);
         published.store(vi);
         std::this_thread::yield();
+        while (found == 0 && failures == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
         ASSERT_EQ(Ivi_Dispose(vi), VI_SUCCESS);
     }
-    done.store(true);
-    for (auto &t : readers)
-        t.join();
+    readers.stop();
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(found, 0);
+    EXPECT_GT(found, 0) << "no reader ran while a session was alive";
 }

@@ -2,10 +2,11 @@
 // among them, the last 10 000), the line drawn through all of them with a gap
 // at each value that is not finite, every finite value drawn (a lone one
 // too), the y axis fitted to the finite values, and x-axis ticks on whole
-// reading numbers whose labels name them exactly. The text box's: what it
-// shows on the screen after lines are appended (drawn in part, the rest
-// moved) is what a fresh drawing of it shows, and scrolled to its end it
-// shows its widest line whole.
+// reading numbers whose labels name them exactly. The text box's: at its end
+// it follows appended lines and scrolled back it stays, what it shows on the
+// screen after lines are appended (drawn in part, the rest moved) is what a
+// fresh drawing of it shows, and scrolled to its end it shows its widest line
+// whole.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "strip_chart.h"
@@ -243,6 +244,8 @@ void expectScreenIsFreshDrawing(TextBox *box, const char *after) {
     EXPECT_TRUE(screen == fresh) << after;
 }
 
+// A text box at its end follows the lines appended to it, one scrolled back
+// stays where the user left it; either way the screen shows a fresh drawing.
 TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterAppendsAndScrolls) {
     auto *box = dynamic_cast<TextBox *>(UiControlWidget(panel, kTextBox));
     ASSERT_NE(box, nullptr);
@@ -253,21 +256,27 @@ TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterAppendsAndScrolls) {
             InsertTextBoxLine(panel, kTextBox, -1,
                               ("line " + std::to_string(n) + std::string(n % 7, 'g')).c_str());
     };
+    QScrollBar *bar = box->verticalScrollBar();
     append(3); // fewer than a page
     expectScreenIsFreshDrawing(box, "3 lines");
     append(40); // past a page: the view follows the end
     expectScreenIsFreshDrawing(box, "43 lines");
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "43 lines";
     for (int lines : {1, 1, 2, 5, 1}) {
         append(lines);
         expectScreenIsFreshDrawing(box, "a few more");
+        EXPECT_EQ(bar->value(), bar->maximum()) << n << " lines";
     }
-    QScrollBar *bar = box->verticalScrollBar();
     bar->setValue(bar->value() - 3); // the user scrolls back
     expectScreenIsFreshDrawing(box, "scrolled back");
+    const int scrolledTo = bar->value();
     append(2); // lines below the page
     expectScreenIsFreshDrawing(box, "appended below the page");
     InsertTextBoxLine(panel, kTextBox, -1, std::string(200, 'w').c_str());
     expectScreenIsFreshDrawing(box, "a line wider than the box");
+    EXPECT_EQ(bar->value(), scrolledTo) << "scrolled back, then lines appended";
+    EXPECT_GT(bar->maximum(), scrolledTo + 3) << "the end moved on below the page";
     ASSERT_GT(box->horizontalScrollBar()->maximum(), 5);
     box->horizontalScrollBar()->setValue(5);
     expectScreenIsFreshDrawing(box, "scrolled sideways");

@@ -310,7 +310,8 @@ TEST_F(Ui, ARealControlShowsTheShortestPrintfText) {
 }
 
 // What the numeric controls show while a callback runs, and after it, is what
-// the callback gets: text that a control cannot take (out of its range, a
+// the callback gets: each limit is taken as typed, and text that a control
+// cannot take (out of its range, by as little as one step of a double, a
 // number that underflows, one not finished, none) is replaced by the value
 // that the callback gets, as leaving the control does.
 struct SeenNumbers {
@@ -360,6 +361,10 @@ TEST(UiNumbers, ACallbackGetsWhatTheNumericControlsShow) {
         {"-0.5", "9", -0.5, "-0.5", 9}, // taken as typed
         {"11", "10", -0.5, "-0.5", 10}, // beyond the maximum
         {"-1e-7", "", -1e-7, "-1e-7", 10},
+        {"10", "100", 10.0, "10", 100},               // each limit exactly
+        {"-10.000000000000002", "", 10.0, "10", 100}, // just past the minimum
+        {"-10", "0", -10.0, "-10", 0},
+        {"10.000000000000002", "", -10.0, "-10", 0}, // just past the maximum
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.real << "\", \"" << c.integer << "\"");

@@ -15,6 +15,8 @@ namespace {
 
 struct DoubleState {
     std::map<std::string, ScriptedAnswer> answers;
+    // Answers scripted for a query once a command has been written, by command.
+    std::multimap<std::string, std::pair<std::string, ScriptedAnswer>> answersAfter;
     std::vector<std::string> writes;
     std::vector<ViSession> opened;
     std::vector<Exchange> exchanges;
@@ -33,6 +35,14 @@ DoubleState &state() {
 const ScriptedAnswer *answerFor(const std::string &query) {
     auto it = state().answers.find(query);
     return it == state().answers.end() ? nullptr : &it->second;
+}
+
+// A command was written: the answers scripted for after it take effect.
+void written(const std::string &command) {
+    DoubleState &s = state();
+    auto [first, last] = s.answersAfter.equal_range(command);
+    for (auto it = first; it != last; ++it)
+        s.answers[it->second.first] = it->second.second;
 }
 
 // Hands an answer back through the places that follow the read format.
@@ -146,6 +156,11 @@ void double_answer(const std::string &query, const ScriptedAnswer &answer) {
     state().answers[query] = answer;
 }
 
+void double_answer_after(const std::string &command, const std::string &query,
+                         const ScriptedAnswer &answer) {
+    state().answersAfter.emplace(command, std::make_pair(query, answer));
+}
+
 void double_fail_open(ViStatus status, ViSession leftover) {
     state().openStatus = status;
     state().openLeftover = leftover;
@@ -223,6 +238,7 @@ ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
     }
     va_end(args);
     s.exchanges.push_back(e);
+    written(writeFmt);
     auto requests = s.serviceRequests.find(writeFmt);
     if (requests != s.serviceRequests.end())
         for (int i = 0; i < requests->second; i++)
@@ -281,6 +297,7 @@ ViStatus viCustomWrite(ViSession, ViConstBuf buf, ViUInt32 count, ViUInt32 *) {
     e.call = Exchange::WRITE;
     e.format = std::string((const char *)buf, count);
     state().exchanges.push_back(e);
+    written(e.format);
     return 0;
 }
 

@@ -31,6 +31,12 @@ void double_reset();
 // Scripts the answer to a query text.
 void double_answer(const std::string &query, const ScriptedAnswer &answer);
 
+// From the first write of command on (a formatted write of that format, or
+// raw bytes of that text), query is answered with answer: an instrument
+// whose status reports an error of that command.
+void double_answer_after(const std::string &command, const std::string &query,
+                         const ScriptedAnswer &answer);
+
 // Makes viCustomOpen fail with status, leaving leftover in *io (a handle
 // that is not the caller's to close); status 0 makes opens succeed again.
 void double_fail_open(ViStatus status, ViSession leftover);
