@@ -886,12 +886,20 @@ ViStatus Ivi_ApplyDefaultSetup(ViSession vi) {
     for (const auto &line : setup) {
         // A failure is recorded on the session (an open that fails hands the
         // record on to the thread's before it gives the session up). The
-        // line and the reason come first, the file last.
+        // line and the reason come first, the file last. What the line's own
+        // write recorded (a status check's failure, a refused value) goes
+        // into that message; an error recorded before the line stays first.
+        const bool recordFree = s.error.primary >= 0;
         const auto fail = [&](ViStatus status, const std::string &what) {
-            const std::string text = "Default setup, line " + std::to_string(line.line) + ": " +
-                                     what + " (logical name \"" + s.logicalName +
-                                     "\"). File: " + s.storeFile;
-            recordError(s.error, false, status, VI_SUCCESS, text.c_str());
+            if (!recordFree)
+                return status;
+            const ErrorRecord own = s.error;
+            std::string text = "Default setup, line " + std::to_string(line.line) + ": " + what;
+            if (own.primary < 0 && !own.elaboration.empty())
+                text += ": " + own.elaboration;
+            text += " (logical name \"" + s.logicalName + "\"). File: " + s.storeFile;
+            recordError(s.error, true, status, own.primary < 0 ? own.secondary : VI_SUCCESS,
+                        text.c_str());
             return status;
         };
         const Attribute *a = setupAttribute(s, line.attribute);

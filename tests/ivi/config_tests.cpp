@@ -763,3 +763,43 @@ TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
         }
     }
 }
+
+// A failing setup line names itself and what its write recorded; an error
+// that the session held before the setup ran stays the first.
+TEST_F(ConfigStore, FailingSetupLineWrapsWhatItsWriteRecorded) {
+    write("[Dmm]\nresource = A\noptions = Simulate=1\nsetup = TEST_ATTR_FUNCTION = 7\n");
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier);
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        ASSERT_EQ(resolve("Dmm", "", rsrc, opts, logical), VI_SUCCESS);
+        ScopedSession s(opts.c_str());
+        ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, kFunction, "TEST_ATTR_FUNCTION", 1, 0, VI_NULL,
+                                          VI_NULL, VI_NULL),
+                  0);
+        // The check refuses every value and says why, as a driver's check does.
+        const auto refuse = [](ViSession vi, ViConstString, ViAttr, ViInt32) -> ViStatus {
+            Ivi_SetErrorInfo(vi, VI_FALSE, IVI_ERROR_INVALID_VALUE, VI_ERROR_PARAMETER3,
+                             "seven is no function");
+            return IVI_ERROR_INVALID_VALUE;
+        };
+        ASSERT_EQ(Ivi_SetAttrCheckCallbackViInt32(s.vi, kFunction, refuse), 0);
+        if (earlier)
+            Ivi_SetErrorInfo(s.vi, VI_FALSE, IVI_ERROR_CANNOT_RECOVER, 0, "earlier");
+        EXPECT_EQ(Ivi_ApplyDefaultSetup(s.vi), IVI_ERROR_INVALID_VALUE);
+        const ErrorInfo e = errorOf(s.vi);
+        if (earlier) {
+            EXPECT_EQ(e.primary, IVI_ERROR_CANNOT_RECOVER);
+            EXPECT_EQ(e.elaboration, "earlier");
+        } else {
+            EXPECT_EQ(e.primary, IVI_ERROR_INVALID_VALUE);
+            EXPECT_EQ(e.secondary, VI_ERROR_PARAMETER3);
+            EXPECT_EQ(e.elaboration.rfind("Default setup, line 4: attribute \"TEST_ATTR_FUNCTION\" "
+                                          "refused \"7\": seven is no function (logical name "
+                                          "\"Dmm\"). File: ",
+                                          0),
+                      0u)
+                << e.elaboration;
+        }
+    }
+}

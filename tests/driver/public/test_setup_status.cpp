@@ -98,9 +98,9 @@ TEST_P(SetupStatus, AnErrorInTheStatusAfterASetupWriteFailsTheOpen) {
     EXPECT_GE(setupWrite(GetParam().command), 0) << GetParam().command << " not written";
     const ErrorRecord error = errorRecord(VI_NULL);
     EXPECT_EQ(error.primary, kInstrumentStatus);
-    const std::string where =
-        "Default setup, line " + std::to_string(GetParam().line) + " of " + path_ + ": ";
+    const std::string where = "Default setup, line " + std::to_string(GetParam().line) + ": ";
     EXPECT_EQ(error.elaboration.rfind(where, 0), 0u) << error.elaboration;
+    EXPECT_NE(error.elaboration.find(" File: " + path_), std::string::npos) << error.elaboration;
 }
 
 INSTANTIATE_TEST_SUITE_P(IntegerAndReal, SetupStatus, ::testing::ValuesIn(kCases),
