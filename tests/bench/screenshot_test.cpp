@@ -8,6 +8,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
@@ -66,6 +67,30 @@ std::string notDrawn(const QImage &shot, const QRect &where, const char *what) {
     return std::string();
 }
 
+// An X authority file whose one entry holds a fresh random cookie for any
+// display (the wildcard family, no display number): the server takes no
+// connection from a client that does not show it. Empty when it cannot be
+// written.
+QString writeAuthority(const QString &file) {
+    QByteArray cookie(16, '\0');
+    QRandomGenerator::system()->generate(cookie.begin(), cookie.end());
+    QByteArray entry;
+    const auto put = [&entry](const QByteArray &field) {
+        entry.append(char(field.size() >> 8)).append(char(field.size() & 0xFF)).append(field);
+    };
+    entry.append(char(0xFF)).append(char(0xFF)); // any address
+    put(QByteArray());                           // the address
+    put(QByteArray());                           // the display number: any
+    put("MIT-MAGIC-COOKIE-1");
+    put(cookie);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        out.write(entry) != entry.size())
+        return QString();
+    return file;
+}
+
 // The window tree and, once both windows are in it, a screenshot; both are
 // kept in the build folder for a look after the test.
 struct Screen {
@@ -111,11 +136,14 @@ TEST(BenchScreen, MainAndConfigurationPanelsAreOnTheScreen) {
 
     // The server writes its display number once it takes connections. It
     // must not reset when its last client leaves: a reset as the first
-    // xwininfo ends can refuse the bench's connection.
+    // xwininfo ends can refuse the bench's connection. It takes only the
+    // clients that hold the cookie.
+    const QString authority = writeAuthority(out + "/xvfb.auth");
+    ASSERT_FALSE(authority.isEmpty()) << "cannot write " << out.toStdString() << "/xvfb.auth";
     QProcess xvfb;
     xvfb.setStandardErrorFile(out + "/xvfb.log");
-    xvfb.start("Xvfb",
-               {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"});
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                        "-noreset", "-auth", authority});
     while (!xvfb.canReadLine() && xvfb.waitForReadyRead(deadline.remainingTime())) {
     }
     const QString display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
@@ -125,7 +153,7 @@ TEST(BenchScreen, MainAndConfigurationPanelsAreOnTheScreen) {
     for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
         env.remove(name); // ovix takes the X display
     env.insert("DISPLAY", display);
-    env.insert("XAUTHORITY", out + "/no-xauthority"); // the server asks for no cookie
+    env.insert("XAUTHORITY", authority);
     if (env.contains("ASAN_OPTIONS"))
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
                                        ":suppressions=" + BENCH_TESTS_SOURCE_DIR "/xvfb-asan.supp");
