@@ -42,14 +42,24 @@ inline unsigned char lowerByte(char c) {
     return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : (unsigned char)c;
 }
 
-inline View trimView(View text) {
+// The text from its first non-blank character on.
+inline View skipBlanks(View text) {
     size_t b = 0;
-    size_t e = text.size();
-    while (b < e && blank(text[b]))
+    while (b < text.size() && blank(text[b]))
         ++b;
-    while (e > b && blank(text[e - 1]))
+    return text.substr(b);
+}
+
+inline bool startsComment(char c) {
+    return c == '#' || c == ';';
+}
+
+inline View trimView(View text) {
+    text = skipBlanks(text);
+    size_t e = text.size();
+    while (e > 0 && blank(text[e - 1]))
         --e;
-    return text.substr(b, e - b);
+    return text.substr(0, e);
 }
 
 inline bool equalView(View a, View b) {
@@ -394,14 +404,12 @@ ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) 
     ++lineNo_;
     if (mayHoldNul && raw.find('\0') != View::npos)
         return fail(elaboration, "the line holds a NUL byte.");
-    size_t first = 0;
-    while (first < raw.size() && blank(raw[first]))
-        ++first;
-    if (first == raw.size() || raw[first] == '#' || raw[first] == ';')
+    const View text = skipBlanks(raw);
+    if (text.empty() || startsComment(text[0]))
         return VI_SUCCESS;
-    if (raw.size() - first > kMaxLine)
+    if (text.size() > kMaxLine)
         return fail(elaboration, kTooLong);
-    const View line = trimView(raw.substr(first));
+    const View line = trimView(text);
     if (line[0] != '[')
         return setting(line, elaboration);
     if (line.back() != ']')
@@ -521,13 +529,10 @@ class Pending {
         if (mayHoldNul && piece.find('\0') != View::npos)
             return reader.lineFails(elaboration, "the line holds a NUL byte.");
         if (part_ == Part::Blank) {
-            size_t first = 0;
-            while (first < piece.size() && blank(piece[first]))
-                ++first;
-            piece.remove_prefix(first);
+            piece = skipBlanks(piece);
             if (piece.empty())
                 return VI_SUCCESS;
-            part_ = piece[0] == '#' || piece[0] == ';' ? Part::Comment : Part::Text;
+            part_ = startsComment(piece[0]) ? Part::Comment : Part::Text;
         }
         if (part_ == Part::Comment)
             return VI_SUCCESS;
@@ -825,7 +830,7 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
     Options parsed;
     std::string why;
     st = parseOptions(entry->options.c_str(), parsed, why);
-    if (st >= 0 && findItem(entry->options, "LogicalName") != std::string::npos) {
+    if (st >= 0 && !parsed.logicalName.empty()) {
         st = IVI_ERROR_BAD_OPTION_NAME;
         why = kOwnItem;
     }
