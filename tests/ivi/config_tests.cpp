@@ -1,6 +1,7 @@
 // Logical names: the configuration store, resource-name resolution with its
 // 256-byte results, sessions made from a logical name and their default
 // setup.
+#include "../support/scoped_store.h"
 #include "ivi_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,11 @@ const IviRangeTable kFunctionTable = {IVI_VAL_DISCRETE, VI_FALSE, VI_FALSE, VI_N
 
 class ConfigStore : public ::testing::Test {
   protected:
-    std::string path;
+    ScopedStore store;
+    const std::string &path = store.path();
 
-    void SetUp() override {
-        char name[] = "/tmp/ivi_store_XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = name;
-        setenv("IVI_CONFIG_STORE", path.c_str(), 1);
-        Ivi_ClearErrorInfo(VI_NULL);
-    }
-    void TearDown() override {
-        unsetenv("IVI_CONFIG_STORE");
-        std::remove(path.c_str());
-    }
-    void write(const std::string &text) {
-        std::ofstream out(path);
-        out << text;
-    }
+    void SetUp() override { Ivi_ClearErrorInfo(VI_NULL); }
+    void write(const std::string &text) { store.write(text); }
     ViStatus resolve(const char *name, const char *options, std::string &rsrc, std::string &opts,
                      ViBoolean &logical) {
         ViChar r[256], o[256];

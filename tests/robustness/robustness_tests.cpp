@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "../support/scoped_store.h"
 #include "ivi_engine.h"
 #include "multimetr.h"
 #include "trace_console.h"
@@ -920,19 +921,13 @@ TEST_F(Robustness, RawWriteOfAwkwardLengths) {
 // options at the NUL and silently lose the caller's options and the logical
 // name after them; the store is malformed.
 TEST_F(Robustness, StoreLineWithNulIsMalformed) {
-    char path[] = "/tmp/ovix-robustness-store-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const char store[] = "[Dmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=1\0junk\n";
-    ASSERT_EQ(write(fd, store, sizeof store - 1), (ssize_t)(sizeof store - 1));
-    close(fd);
-    setenv("IVI_CONFIG_STORE", path, 1);
+    const char text[] = "[Dmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=1\0junk\n";
+    ScopedStore store(std::string(text, sizeof text - 1));
 
     ViChar name[256];
     ViChar options[256];
     ViBoolean logical = VI_FALSE;
     ViStatus st = Ivi_GetInfoFromResourceName("Dmm", "Cache=0", name, options, &logical);
-    unlink(path);
     EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT) << options;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../support/error_record.h"
+#include "../../support/scoped_store.h"
 #include "ivi_engine.h"
 #include "multimetr.h"
 #include "trace_console.h"

@@ -264,32 +264,15 @@ TEST_F(WithDouble, InstrumentReadOfTheRangeUsesTheRangeQuery) {
 // A logical name of the engine's configuration store, written for the test.
 class LogicalNames : public WithDouble {
   protected:
-    void SetUp() override {
-        WithDouble::SetUp();
-        char pattern[] = "/tmp/drvp_store_XXXXXX";
-        int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        path_ = pattern;
-        FILE *file = fdopen(fd, "w");
-        std::fputs("# stores of the driver tests\n"
-                   "[GoodDmm]\n"
-                   "resource = GPIB0::9::INSTR\n"
-                   "options = Simulate=0,QueryInstrStatus=1\n"
-                   "setup = 1250005 = 0.5\n"
-                   "[BadSetupDmm]\n"
-                   "resource = GPIB0::9::INSTR\n"
-                   "options = Simulate=0,QueryInstrStatus=1\n"
-                   "setup = 999999 = 1\n",
-                   file);
-        std::fclose(file);
-        setenv("IVI_CONFIG_STORE", path_.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("IVI_CONFIG_STORE");
-        std::remove(path_.c_str());
-        WithDouble::TearDown();
-    }
-    std::string path_;
+    ScopedStore store_{"# stores of the driver tests\n"
+                       "[GoodDmm]\n"
+                       "resource = GPIB0::9::INSTR\n"
+                       "options = Simulate=0,QueryInstrStatus=1\n"
+                       "setup = 1250005 = 0.5\n"
+                       "[BadSetupDmm]\n"
+                       "resource = GPIB0::9::INSTR\n"
+                       "options = Simulate=0,QueryInstrStatus=1\n"
+                       "setup = 999999 = 1\n"};
 };
 
 TEST_F(LogicalNames, OpenTakesTheStoredResourceAndAppliesTheSetup) {

@@ -1,12 +1,9 @@
 // Opening and closing driver sessions, reset, and the utility functions,
 // against the simulated instrument.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include "driver_test_support.h"
 #include "visa.h"
@@ -363,26 +360,13 @@ class StoreSessions : public Sessions {
   protected:
     void SetUp() override {
         Sessions::SetUp();
-        char pattern[] = "/tmp/drv_sessions_store_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = pattern;
-        setenv("IVI_CONFIG_STORE", path.c_str(), 1);
         Ivi_ClearErrorInfo(VI_NULL);
     }
     void TearDown() override {
-        unsetenv("IVI_CONFIG_STORE");
-        std::remove(path.c_str());
         Ivi_ClearErrorInfo(VI_NULL);
         Sessions::TearDown();
     }
-    void writeStore(const std::string &text) {
-        FILE *file = std::fopen(path.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    }
+    void writeStore(const std::string &text) { store_.write(text); }
     // The calling thread's error as multimetr_GetError composes it.
     static std::string threadError(ViStatus &code) {
         ViChar text[1024] = "";
@@ -390,7 +374,7 @@ class StoreSessions : public Sessions {
         multimetr_GetError(VI_NULL, &code, (ViInt32)sizeof text, text);
         return text;
     }
-    std::string path;
+    ScopedStore store_;
 };
 
 std::string hexOf(ViStatus status) {

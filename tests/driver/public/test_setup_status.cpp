@@ -2,11 +2,8 @@
 // check included: with QueryInstrStatus=1 each setup write that reaches the
 // instrument is followed by "*ESR?", and an error that the instrument reports
 // there fails the open (against the scriptable instrument double).
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "driver_test_support.h"
 #include "instrument_double.h"
@@ -44,19 +41,7 @@ class SetupStatus : public DriverTest, public ::testing::WithParamInterface<Setu
     void SetUp() override {
         DriverTest::SetUp();
         double_reset();
-        char name[] = "/tmp/drvp_setup_store_XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        path_ = name;
-        ASSERT_EQ(write(fd, kStore, sizeof kStore - 1), (ssize_t)(sizeof kStore - 1));
-        close(fd);
-        setenv("IVI_CONFIG_STORE", path_.c_str(), 1);
         Ivi_ClearErrorInfo(VI_NULL); // a record keeps its first error until cleared
-    }
-    void TearDown() override {
-        unsetenv("IVI_CONFIG_STORE");
-        std::remove(path_.c_str());
-        DriverTest::TearDown();
     }
     // Where the setup's write is among the exchanges with the instrument, -1
     // when it is not.
@@ -67,7 +52,7 @@ class SetupStatus : public DriverTest, public ::testing::WithParamInterface<Setu
                 return (int)i;
         return -1;
     }
-    std::string path_;
+    ScopedStore store_{kStore};
 };
 
 TEST_P(SetupStatus, EachSetupWriteIsFollowedByTheStatusQuery) {
@@ -100,7 +85,8 @@ TEST_P(SetupStatus, AnErrorInTheStatusAfterASetupWriteFailsTheOpen) {
     EXPECT_EQ(error.primary, kInstrumentStatus);
     const std::string where = "Default setup, line " + std::to_string(GetParam().line) + ": ";
     EXPECT_EQ(error.elaboration.rfind(where, 0), 0u) << error.elaboration;
-    EXPECT_NE(error.elaboration.find(" File: " + path_), std::string::npos) << error.elaboration;
+    EXPECT_NE(error.elaboration.find(" File: " + store_.path()), std::string::npos)
+        << error.elaboration;
 }
 
 INSTANTIATE_TEST_SUITE_P(IntegerAndReal, SetupStatus, ::testing::ValuesIn(kCases),
