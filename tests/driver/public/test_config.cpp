@@ -187,6 +187,95 @@ INSTANTIATE_TEST_SUITE_P(Cases, HugeValues, ::testing::ValuesIn(kHugeValues), []
     return name;
 });
 
+// Range checking off, an infinite or NaN resolution or delay is passed on as
+// it stands, before and after a finite value, with the cache on: what the
+// instrument holds and what reads back follow each write. A delay that is not
+// positive has no number command: -inf and NaN, naming no automatic setting,
+// fail as any such delay does and leave the instrument as it was.
+struct NonFiniteSetting {
+    const char *name;
+    ViStatus (*configure)(ViSession vi, ViReal64 value);
+    ViAttr attribute;
+    const ViReal64 *instrumentValue;
+};
+
+const NonFiniteSetting kResolutionSetting = {"Resolution",
+                                             [](ViSession vi, ViReal64 value) {
+                                                 return multimetr_ConfigureMeasurement(
+                                                     vi, MULTIMETR_VAL_DC_VOLTS, 10.0, value);
+                                             },
+                                             MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &absRes};
+const NonFiniteSetting kDelaySetting = {"Delay",
+                                        [](ViSession vi, ViReal64 value) {
+                                            return multimetr_ConfigureTrigger(
+                                                vi, MULTIMETR_VAL_IMMEDIATE, value);
+                                        },
+                                        MULTIMETR_ATTR_TRIGGER_DELAY, &TriggerDelay};
+
+struct NonFiniteStep {
+    ViReal64 value;
+    bool sent; // else refused, and the instrument keeps its value
+};
+
+struct NonFiniteCase {
+    const char *name;
+    const NonFiniteSetting *setting;
+    NonFiniteStep first, second;
+};
+
+void PrintTo(const NonFiniteCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+constexpr ViReal64 kInf = INFINITY;
+const ViReal64 kNaN = std::nan("");
+
+const NonFiniteCase kNonFiniteCases[] = {
+    {"ResolutionInfThenFinite", &kResolutionSetting, {kInf, true}, {0.001, true}},
+    {"ResolutionFiniteThenInf", &kResolutionSetting, {0.001, true}, {kInf, true}},
+    {"ResolutionMinusInfThenFinite", &kResolutionSetting, {-kInf, true}, {0.001, true}},
+    {"ResolutionFiniteThenMinusInf", &kResolutionSetting, {0.001, true}, {-kInf, true}},
+    {"ResolutionNaNThenFinite", &kResolutionSetting, {kNaN, true}, {0.001, true}},
+    {"ResolutionFiniteThenNaN", &kResolutionSetting, {0.001, true}, {kNaN, true}},
+    {"DelayInfThenFinite", &kDelaySetting, {kInf, true}, {0.5, true}},
+    {"DelayFiniteThenInf", &kDelaySetting, {0.5, true}, {kInf, true}},
+    {"DelayMinusInfThenFinite", &kDelaySetting, {-kInf, false}, {0.5, true}},
+    {"DelayFiniteThenMinusInf", &kDelaySetting, {0.5, true}, {-kInf, false}},
+    {"DelayNaNThenFinite", &kDelaySetting, {kNaN, false}, {0.5, true}},
+    {"DelayFiniteThenNaN", &kDelaySetting, {0.5, true}, {kNaN, false}},
+};
+
+::testing::AssertionResult sameReal(ViReal64 actual, ViReal64 expected) {
+    if (actual == expected || (std::isnan(actual) && std::isnan(expected)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " where " << expected << " was expected";
+}
+
+class NonFiniteValues : public Configure, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteValues, ArePassedOnWithRangeCheckOff) {
+    const NonFiniteCase &c = GetParam();
+    ViSession vi = open(kInstrumentNoRangeCheck);
+    for (const NonFiniteStep &step : {c.first, c.second}) {
+        SCOPED_TRACE(testing::Message() << "writing " << step.value);
+        const ViReal64 before = *c.setting->instrumentValue;
+        const ViStatus status = c.setting->configure(vi, step.value);
+        const ViReal64 expected = step.sent ? step.value : before;
+        if (step.sent)
+            EXPECT_EQ(status, VI_SUCCESS);
+        else
+            EXPECT_LT(status, 0);
+        EXPECT_TRUE(sameReal(*c.setting->instrumentValue, expected));
+        ViReal64 readBack = 0.0;
+        EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, c.setting->attribute, &readBack),
+                  VI_SUCCESS);
+        EXPECT_TRUE(sameReal(readBack, expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteValues, ::testing::ValuesIn(kNonFiniteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // "%f" of 1e300 has over 300 digits: the line is cut to the buffer's 254
 // characters instead of running past tempstring.
 TEST_F(Configure, HugeResolutionLineIsCutToTheBuffer) {
