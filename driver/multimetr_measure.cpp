@@ -101,36 +101,60 @@ MULTIMETR_READ_CB(multimetrAttrAutoRangeValue, ViReal64) {
 
 // ---- absolute resolution ----
 
-// Units in the last place by which the 15-digit decimal product may stand
-// off the binary product and still be taken: the two differ by at most three
-// where the range has up to 15 significant digits.
-static const ViReal64 scaledBoundUlps = 4.0;
+// Writes a number's shortest round-trip digits in scientific form into text
+// ("4.999999999999999e+03") and gives where the exponent's sign and digits
+// start there, and their value.
+static ViBoolean ShortestDigits(ViReal64 value, char *text, size_t size, char **exponentAt,
+                                int *exponent) {
+    std::to_chars_result end =
+        std::to_chars(text, text + size, value, std::chars_format::scientific);
+    char *e;
+    const char *digits;
+
+    if (end.ec != std::errc())
+        return VI_FALSE;
+    e = (char *)std::memchr(text, 'e', (size_t)(end.ptr - text));
+    if (e == VI_NULL)
+        return VI_FALSE;
+    digits = e + 1;
+    if (*digits == '+')
+        digits++;
+    if (std::from_chars(digits, end.ptr, *exponent).ec != std::errc())
+        return VI_FALSE;
+    *exponentAt = e + 1;
+    return VI_TRUE;
+}
 
 // The double nearest to the decimal value of a relative bound times the
-// range. The binary product can miss that double by a unit in the last
-// place, and a resolution typed on a decade's bound would then fall into the
-// decade below. The relative bounds are powers of ten, so the decimal product
-// has the digits of the range; for a range of up to 15 significant digits,
-// rounding the product to 15 digits gives them back exactly. A range of more
-// digits has no such decimal: rounding can move the bound by many units
-// (off the typed value, the top bound above the range), so the binary
-// product stands.
+// range. The relative bounds are powers of ten, so that decimal is the
+// range's shortest round-trip digits with the exponent moved by the bound's
+// power: a resolution typed as the range's digits times that power lies on
+// the bound, whatever the number of digits, and the top bound (1 times the
+// range) is the range itself. The binary product can miss that double by a
+// unit in the last place, and such a resolution would fall into the decade
+// below. The binary product stands for a range of no digits (zero, infinite,
+// NaN), a bound that is no power of ten, and a decimal beyond the doubles.
 static ViReal64 ScaledBound(ViReal64 relative, ViReal64 range) {
-    ViReal64 product = relative * range;
-    ViReal64 rounded = product;
-    ViReal64 ulp;
-    char digits[32];
+    const ViReal64 product = relative * range;
+    ViReal64 bound = product;
+    char text[40];
+    char *exponentAt;
+    int power = 0;
+    int exponent = 0;
     std::to_chars_result end;
 
-    if (!std::isfinite(product))
+    if (!std::isfinite(range) || range == 0.0)
         return product;
-    end = std::to_chars(digits, digits + sizeof digits, product, std::chars_format::general, 15);
-    if (end.ec != std::errc() || std::from_chars(digits, end.ptr, rounded).ec != std::errc())
+    if (!ShortestDigits(relative, text, sizeof text, &exponentAt, &exponent) ||
+        std::strncmp(text, "1e", 2) != 0)
         return product;
-    ulp = std::nextafter(std::fabs(product), INFINITY) - std::fabs(product);
-    if (std::fabs(rounded - product) > scaledBoundUlps * ulp)
+    power = exponent;
+    if (!ShortestDigits(range, text, sizeof text, &exponentAt, &exponent))
         return product;
-    return rounded;
+    end = std::to_chars(exponentAt, text + sizeof text, exponent + power);
+    if (end.ec != std::errc() || std::from_chars(text, end.ptr, bound).ec != std::errc())
+        return product;
+    return bound;
 }
 
 // Rebuilds the session's run-time table from the relative table scaled by

@@ -151,15 +151,29 @@ bool sameValue(const Attribute &a, ViInt32 x, ViInt32 y) {
     (void)a;
     return x == y;
 }
+// Two reals are the same to the attribute's significant digits (14 unless it
+// states its own). An infinity is the same only as the same infinity, and NaN
+// is the same as nothing: a difference with either is no measure of nearness.
 bool sameValue(const Attribute &a, ViReal64 x, ViReal64 y) {
-    if (x == y || (std::isnan(x) && std::isnan(y)))
+    if (x == y)
         return true;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
     const int digits = a.comparePrecision > 0 ? a.comparePrecision : 14;
     const double scale = std::fmax(std::fabs(x), std::fabs(y));
     return std::fabs(x - y) <= scale * std::pow(10.0, -digits);
 }
 template <typename T> bool sameValue(const Attribute &, const T &x, const T &y) {
     return x == y;
+}
+
+// Whether a coercion moved the value: a NaN handed back as NaN did not move.
+template <typename T> bool coercedAway(const Attribute &a, const T &from, const T &to) {
+    if constexpr (std::is_same_v<T, ViReal64>) {
+        if (std::isnan(from) && std::isnan(to))
+            return false;
+    }
+    return !sameValue(a, from, to);
 }
 
 ViStatus lookUpAttr(Session &s, ViAttr id, Attribute *&a) {
@@ -451,7 +465,7 @@ ViStatus setValue(ViSession vi, ViConstString ch, ViAttr id, ViInt32 opt,
         return st;
     keepWarning(warning, st);
     const typename Tr::Stored wanted = value;
-    if (!sameValue(*a, wanted, coerced))
+    if (coercedAway(*a, wanted, coerced))
         noteCoercion(s, *a, Tr::text(wanted), Tr::text(coerced));
 
     const bool caching = cacheOn(s, *a);

@@ -309,6 +309,85 @@ TEST_F(Attributes, ACachedEqualValueIsNotSentAgain) {
     EXPECT_EQ(gCalls.size(), 2u);
 }
 
+// A write is skipped only where the cached value is the same: a finite value
+// within the attribute's digits, an infinity only as the same infinity, NaN
+// never. Nothing of it is a coercion.
+namespace {
+
+struct CachedReal {
+    const char *name;
+    ViReal64 cached;
+    ViReal64 written;
+    bool sent;
+};
+
+void PrintTo(const CachedReal &c, std::ostream *os) {
+    *os << c.name;
+}
+
+constexpr ViReal64 kInf = INFINITY;
+const ViReal64 kNaN = std::nan("");
+
+const CachedReal kCachedReals[] = {
+    {"InfinityThenFinite", kInf, 0.5, true},
+    {"FiniteThenInfinity", 0.5, kInf, true},
+    {"InfinityThenMinusInfinity", kInf, -kInf, true},
+    {"MinusInfinityThenFinite", -kInf, 0.5, true},
+    {"FiniteThenMinusInfinity", 0.5, -kInf, true},
+    {"SameInfinity", kInf, kInf, false},
+    {"SameMinusInfinity", -kInf, -kInf, false},
+    {"NaNThenNaN", kNaN, kNaN, true},
+    {"NaNThenFinite", kNaN, 0.5, true},
+    {"FiniteThenNaN", 0.5, kNaN, true},
+    {"FiniteWithinItsDigits", 0.5, 0.5 * (1.0 + 1e-15), false},
+};
+
+} // namespace
+
+class CachedRealWrite : public Attributes, public ::testing::WithParamInterface<CachedReal> {};
+
+TEST_P(CachedRealWrite, IsSkippedOnlyWhenTheSame) {
+    const CachedReal &c = GetParam();
+    open("Simulate=0,RangeCheck=0,RecordCoercions=1");
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi, VI_NULL, kDelay, 0, c.cached), VI_SUCCESS);
+    gCalls.clear();
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi, VI_NULL, kDelay, 0, c.written), VI_SUCCESS);
+    std::vector<std::string> expected;
+    if (c.sent)
+        expected.push_back("write delay " + realTextForTest(c.written));
+    EXPECT_EQ(gCalls, expected);
+    ViReal64 held = 0.0;
+    ASSERT_EQ(Ivi_GetAttributeViReal64(vi, VI_NULL, kDelay, 0, &held), VI_SUCCESS);
+    const ViReal64 want = c.sent ? c.written : c.cached;
+    if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(held)) << held;
+    else
+        EXPECT_EQ(held, want);
+    ViChar record[256] = "x";
+    ASSERT_EQ(Ivi_GetNextCoercionString(vi, 256, record), VI_SUCCESS);
+    EXPECT_STREQ(record, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CachedRealWrite, ::testing::ValuesIn(kCachedReals),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A coercion that moves an infinity to a finite value is recorded.
+TEST_F(Attributes, ACoercionOfAnInfinityIsRecorded) {
+    open("Simulate=0,RangeCheck=0,RecordCoercions=1");
+    ASSERT_EQ(Ivi_SetAttrCoerceCallbackViReal64(
+                  vi, kDelay,
+                  [](ViSession, ViConstString, ViAttr, ViReal64 value, ViReal64 *coerced) {
+                      *coerced = std::isinf(value) ? std::copysign(10.0, value) : value;
+                      return VI_SUCCESS;
+                  }),
+              VI_SUCCESS);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi, VI_NULL, kDelay, 0, -kInf), VI_SUCCESS);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"write delay -10"});
+    ViChar record[256];
+    ASSERT_EQ(Ivi_GetNextCoercionString(vi, 256, record), VI_SUCCESS);
+    EXPECT_STREQ(record, "Attribute TEST_ATTR_DELAY was coerced from -inf to -10.");
+}
+
 TEST_F(Attributes, FailingWriteFailsTheSetAndLeavesTheCacheInvalid) {
     open("Simulate=0");
     gWriteStatus = VI_STATUS(0xBFFF0015);

@@ -2,10 +2,14 @@
 // simulated instrument: what reaches the instrument, what reads back, what is
 // refused and what is traced.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "driver_test_support.h"
 #include "visa_custom.h"
@@ -186,6 +190,95 @@ INSTANTIATE_TEST_SUITE_P(Cases, HugeValues, ::testing::ValuesIn(kHugeValues), []
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     return name;
 });
+
+// Range checking off, an infinite or NaN resolution or delay is passed on as
+// it stands, before and after a finite value, with the cache on: what the
+// instrument holds and what reads back follow each write. A delay that is not
+// positive has no number command: -inf and NaN, naming no automatic setting,
+// fail as any such delay does and leave the instrument as it was.
+struct NonFiniteSetting {
+    const char *name;
+    ViStatus (*configure)(ViSession vi, ViReal64 value);
+    ViAttr attribute;
+    const ViReal64 *instrumentValue;
+};
+
+const NonFiniteSetting kResolutionSetting = {"Resolution",
+                                             [](ViSession vi, ViReal64 value) {
+                                                 return multimetr_ConfigureMeasurement(
+                                                     vi, MULTIMETR_VAL_DC_VOLTS, 10.0, value);
+                                             },
+                                             MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &absRes};
+const NonFiniteSetting kDelaySetting = {"Delay",
+                                        [](ViSession vi, ViReal64 value) {
+                                            return multimetr_ConfigureTrigger(
+                                                vi, MULTIMETR_VAL_IMMEDIATE, value);
+                                        },
+                                        MULTIMETR_ATTR_TRIGGER_DELAY, &TriggerDelay};
+
+struct NonFiniteStep {
+    ViReal64 value;
+    bool sent; // else refused, and the instrument keeps its value
+};
+
+struct NonFiniteCase {
+    const char *name;
+    const NonFiniteSetting *setting;
+    NonFiniteStep first, second;
+};
+
+void PrintTo(const NonFiniteCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+constexpr ViReal64 kInf = INFINITY;
+const ViReal64 kNaN = std::nan("");
+
+const NonFiniteCase kNonFiniteCases[] = {
+    {"ResolutionInfThenFinite", &kResolutionSetting, {kInf, true}, {0.001, true}},
+    {"ResolutionFiniteThenInf", &kResolutionSetting, {0.001, true}, {kInf, true}},
+    {"ResolutionMinusInfThenFinite", &kResolutionSetting, {-kInf, true}, {0.001, true}},
+    {"ResolutionFiniteThenMinusInf", &kResolutionSetting, {0.001, true}, {-kInf, true}},
+    {"ResolutionNaNThenFinite", &kResolutionSetting, {kNaN, true}, {0.001, true}},
+    {"ResolutionFiniteThenNaN", &kResolutionSetting, {0.001, true}, {kNaN, true}},
+    {"DelayInfThenFinite", &kDelaySetting, {kInf, true}, {0.5, true}},
+    {"DelayFiniteThenInf", &kDelaySetting, {0.5, true}, {kInf, true}},
+    {"DelayMinusInfThenFinite", &kDelaySetting, {-kInf, false}, {0.5, true}},
+    {"DelayFiniteThenMinusInf", &kDelaySetting, {0.5, true}, {-kInf, false}},
+    {"DelayNaNThenFinite", &kDelaySetting, {kNaN, false}, {0.5, true}},
+    {"DelayFiniteThenNaN", &kDelaySetting, {0.5, true}, {kNaN, false}},
+};
+
+::testing::AssertionResult sameReal(ViReal64 actual, ViReal64 expected) {
+    if (actual == expected || (std::isnan(actual) && std::isnan(expected)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " where " << expected << " was expected";
+}
+
+class NonFiniteValues : public Configure, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteValues, ArePassedOnWithRangeCheckOff) {
+    const NonFiniteCase &c = GetParam();
+    ViSession vi = open(kInstrumentNoRangeCheck);
+    for (const NonFiniteStep &step : {c.first, c.second}) {
+        SCOPED_TRACE(testing::Message() << "writing " << step.value);
+        const ViReal64 before = *c.setting->instrumentValue;
+        const ViStatus status = c.setting->configure(vi, step.value);
+        const ViReal64 expected = step.sent ? step.value : before;
+        if (step.sent)
+            EXPECT_EQ(status, VI_SUCCESS);
+        else
+            EXPECT_LT(status, 0);
+        EXPECT_TRUE(sameReal(*c.setting->instrumentValue, expected));
+        ViReal64 readBack = 0.0;
+        EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, c.setting->attribute, &readBack),
+                  VI_SUCCESS);
+        EXPECT_TRUE(sameReal(readBack, expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteValues, ::testing::ValuesIn(kNonFiniteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // "%f" of 1e300 has over 300 digits: the line is cut to the buffer's 254
 // characters instead of running past tempstring.
@@ -402,47 +495,111 @@ TEST_P(ResolutionDecades, ReachTheInstrumentAndReadBackAsTyped) {
 INSTANTIATE_TEST_SUITE_P(Functions, ResolutionDecades, ::testing::ValuesIn(kFunctionRanges),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A range of more digits than 15, above the top of its RANGE table (range
-// check off lets it through uncoerced): a resolution typed as the range's
-// digits times 1e-6 reaches the instrument and the cache as typed, and the
-// resolution table ends at the range, not above it.
+// A range of 16 or 17 significant digits above the top of its RANGE table
+// (range check off lets it through uncoerced): a resolution typed as the
+// range's shortest round-trip digits times 1e-1 to 1e-7 reaches the
+// instrument and the cache as typed, and reads back so from the instrument;
+// the resolution table ends at the range itself.
+std::string shortestText(ViReal64 value) {
+    char text[32];
+    std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+ViReal64 fromText(const std::string &text) {
+    ViReal64 value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// What was not kept, one line each; empty when every decade was.
+std::vector<std::string> decadesNotKept(ViSession vi, ViInt32 function, ViReal64 range) {
+    std::vector<std::string> faults;
+    const std::string digits = shortestText(range);
+    for (int k = 1; k <= 7; k++) {
+        const ViReal64 typed = fromText(digits + "e-" + std::to_string(k));
+        ViReal64 stored = 0.0;
+        ViReal64 readBack = 0.0;
+        if (multimetr_ConfigureMeasurement(vi, function, range, typed) != VI_SUCCESS ||
+            multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE,
+                                           &stored) != VI_SUCCESS ||
+            multimetr_InvalidateAllAttributes(vi) != VI_SUCCESS ||
+            multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE,
+                                           &readBack) != VI_SUCCESS) {
+            faults.push_back("range " + digits + ", resolution " + shortestText(typed) +
+                             ": a call failed");
+            continue;
+        }
+        if (Range != range || absRes != typed || stored != typed || readBack != typed)
+            faults.push_back("range " + digits + ", resolution " + shortestText(typed) +
+                             ": instrument " + shortestText(Range) + ", " + shortestText(absRes) +
+                             "; cache " + shortestText(stored) + "; read back " +
+                             shortestText(readBack));
+    }
+    IviRangeTablePtr table = VI_NULL;
+    ViInt32 entries = 0;
+    ViReal64 top = 0.0;
+    if (Ivi_GetAttrRangeTable(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &table) !=
+            VI_SUCCESS ||
+        Ivi_GetRangeTableNumEntries(table, &entries) != VI_SUCCESS ||
+        Ivi_GetViReal64EntryFromIndex(entries - 1, table, VI_NULL, &top, VI_NULL, VI_NULL,
+                                      VI_NULL) != VI_SUCCESS ||
+        top != range)
+        faults.push_back("range " + digits + ": top of the resolution table " + shortestText(top));
+    return faults;
+}
+
 struct ManyDigitRange {
     const char *name;
     ViInt32 function;
     ViReal64 range;
-    ViReal64 resolution;
 };
 
 const ManyDigitRange kManyDigitRanges[] = {
-    {"DcVolts", MULTIMETR_VAL_DC_VOLTS, 1234.5678901234567, 0.0012345678901234567},
-    {"TwoWireRes", MULTIMETR_VAL_2_WIRE_RES, 123456789.01234567, 123.45678901234567},
-    {"AcCurrent", MULTIMETR_VAL_AC_CURRENT, 3141.5926535897932, 0.0031415926535897932},
+    {"DcVolts", MULTIMETR_VAL_DC_VOLTS, 1234.5678901234567},
+    {"TwoWireRes", MULTIMETR_VAL_2_WIRE_RES, 123456789.01234567},
+    {"AcCurrent", MULTIMETR_VAL_AC_CURRENT, 3141.5926535897932},
+    {"JustBelowAHalfDecade", MULTIMETR_VAL_DC_VOLTS, 4999.999999999999},
+    {"JustBelowTwoThousand", MULTIMETR_VAL_DC_VOLTS, 1999.9999999999998},
+    {"SixteenDigitsEndingIn98", MULTIMETR_VAL_DC_VOLTS, 1234.5678901234598},
+    {"JustBelowAQuadrillion", MULTIMETR_VAL_DC_VOLTS, 999999999999999.88},
+    {"SixteenDigitsEndingIn99", MULTIMETR_VAL_DC_VOLTS, 1234.5678901234499},
+    {"JustAboveATableTop", MULTIMETR_VAL_DC_VOLTS, 1000.0000000000001},
 };
 
 TEST_F(Configure, ResolutionOfAManyDigitRangeKeepsItsTypedValue) {
     ViSession vi = open(kInstrumentNoRangeCheck);
     for (const ManyDigitRange &c : kManyDigitRanges) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(multimetr_ConfigureMeasurement(vi, c.function, c.range, c.resolution),
-                  VI_SUCCESS);
-        EXPECT_EQ(Range, c.range);
-        EXPECT_EQ(absRes, c.resolution);
-        ViReal64 stored = 0.0;
-        EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE,
-                                                 &stored),
-                  VI_SUCCESS);
-        EXPECT_EQ(stored, c.resolution);
-        IviRangeTablePtr table = VI_NULL;
-        ViInt32 entries = 0;
-        ViReal64 top = 0.0;
-        ASSERT_EQ(Ivi_GetAttrRangeTable(vi, VI_NULL, MULTIMETR_ATTR_RESOLUTION_ABSOLUTE, &table),
-                  VI_SUCCESS);
-        ASSERT_EQ(Ivi_GetRangeTableNumEntries(table, &entries), VI_SUCCESS);
-        ASSERT_EQ(Ivi_GetViReal64EntryFromIndex(entries - 1, table, VI_NULL, &top, VI_NULL, VI_NULL,
-                                                VI_NULL),
-                  VI_SUCCESS);
-        EXPECT_LE(top, c.range);
+        EXPECT_EQ(decadesNotKept(vi, c.function, c.range), std::vector<std::string>{});
     }
+}
+
+// Ranges from 1e3 to 1e16 of 16 and 17 random digits, from a fixed seed.
+TEST_F(Configure, ResolutionOfRandomManyDigitRangesKeepsEachTypedDecade) {
+    ViSession vi = open(kInstrumentNoRangeCheck);
+    std::mt19937_64 random(20250625);
+    std::vector<std::string> faults;
+    for (int kept = 0; kept < 3000;) {
+        const int length = 16 + kept % 2;
+        long long lowest = 1;
+        for (int i = 1; i < length; i++)
+            lowest *= 10;
+        std::string digits = std::to_string(
+            std::uniform_int_distribution<long long>(lowest, lowest * 10 - 1)(random));
+        const int point = std::uniform_int_distribution<int>(4, 16)(random);
+        const ViReal64 range = fromText(digits.insert((size_t)point, "."));
+        std::string shortest = shortestText(range);
+        shortest.erase(std::remove(shortest.begin(), shortest.end(), '.'), shortest.end());
+        if (shortest.size() != (size_t)length)
+            continue; // the double's own digits are fewer
+        kept++;
+        std::vector<std::string> more = decadesNotKept(vi, MULTIMETR_VAL_DC_VOLTS, range);
+        faults.insert(faults.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(faults.size(), 0u);
+    for (size_t i = 0; i < faults.size() && i < 10; i++)
+        ADD_FAILURE() << faults[i];
 }
 
 } // namespace
