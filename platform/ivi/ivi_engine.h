@@ -504,9 +504,10 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
  * write recorded (a refused value, a check callback's reason, a failed
  * status check), the logical name and the store's file, in that order; a
  * session that held an error before the line keeps that record as it was.
- * An open that gives the session up hands the record on itself. ATTRIBUTE is the attribute's
- * decimal id, the name it was added with, or PREFIX_ATTR_X (PREFIX the session's driver prefix in
- * capitals) for the engine's IVI_ATTR_X; integer values are decimal. */
+ * An open that gives the session up hands the record on itself. ATTRIBUTE
+ * is the attribute's decimal id, the name it was added with, or
+ * PREFIX_ATTR_X (PREFIX the session's driver prefix in capitals) for the
+ * engine's IVI_ATTR_X; integer values are decimal. */
 ViStatus Ivi_ApplyDefaultSetup(ViSession vi);
 
 /* Number of sessions made by Ivi_SpecificDriverNew and not yet disposed
