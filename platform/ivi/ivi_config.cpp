@@ -238,9 +238,26 @@ ViStatus formatError(std::string &elaboration, const std::string &path, uint64_t
 }
 
 ViStatus fileError(std::string &elaboration, const std::string &path, ViStatus status,
-                   const char *what) {
-    elaboration = std::string("Configuration store: ") + what + " File: " + path;
+                   const std::string &what) {
+    elaboration = "Configuration store: " + what + " File: " + path;
     return status;
+}
+
+// strerror_r comes in two forms: the GNU one returns the text, the POSIX one
+// fills the buffer.
+inline const char *errorText(const char *text, const char *) {
+    return text;
+}
+inline const char *errorText(int, const char *buffer) {
+    return buffer;
+}
+
+// A store that cannot be opened, with the system's reason.
+ViStatus cannotOpen(std::string &elaboration, const std::string &path, int error) {
+    char buffer[128] = "";
+    const char *reason = errorText(strerror_r(error, buffer, sizeof buffer), buffer);
+    return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE,
+                     std::string("the file cannot be opened: ") + reason + ".");
 }
 
 // The logical names seen so far, matched without regard to case: their
@@ -369,12 +386,15 @@ class StoreReader {
         const ViStatus st = checkHeld(elaboration);
         return st < 0 ? st : formatError(elaboration, path_, lineNo_, what);
     }
-    void endEntry() {
-        if (inEntry_ && !hasResource_ && !someWithout_) {
-            someWithout_ = true;
-            firstWithout_ = entryName_;
-            firstWithoutLine_ = entryLine_;
-        }
+    // The entry before a "[" line or the end of the file is whole: a name
+    // without a resource is a fault of the name's line, found here, before
+    // any fault of the lines after it.
+    ViStatus endEntry(std::string &elaboration) {
+        const ViStatus st = checkHeld(elaboration);
+        if (st < 0 || !inEntry_ || hasResource_)
+            return st;
+        return formatError(elaboration, path_, entryLine_,
+                           "logical name \"" + entryName_ + "\" has no resource.");
     }
 
     const std::string &path_;
@@ -389,9 +409,6 @@ class StoreReader {
     uint64_t entryLine_ = 0;
     bool seenResource_ = false, seenOptions_ = false, hasResource_ = false;
     size_t setupLines_ = 0;
-    bool someWithout_ = false; // a name without a resource, the first one:
-    std::string firstWithout_;
-    uint64_t firstWithoutLine_ = 0;
     bool holding_ = false; // a name not yet looked up, its line and hash
     std::string held_;
     uint64_t heldLine_ = 0;
@@ -412,6 +429,9 @@ ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) 
     const View line = trimView(text);
     if (line[0] != '[')
         return setting(line, elaboration);
+    const ViStatus ended = endEntry(elaboration);
+    if (ended < 0)
+        return ended;
     if (line.back() != ']')
         return fail(elaboration, "a logical name needs its \"]\".");
     const View name = trimView(line.substr(1, line.size() - 2));
@@ -423,15 +443,11 @@ ViStatus StoreReader::line(View raw, bool mayHoldNul, std::string &elaboration) 
         return fail(elaboration, "a logical name is longer than 255 characters.");
     if (++entries_ > kMaxNames)
         return fail(elaboration, "the store holds more than 100000 logical names.");
-    const ViStatus st = checkHeld(elaboration);
-    if (st < 0)
-        return st;
     held_ = name;
     heldLine_ = lineNo_;
     heldHash_ = NameSet::hashOf(name);
     names_.prefetch(heldHash_);
     holding_ = true;
-    endEntry();
     entryName_ = name;
     entryLine_ = lineNo_;
     inEntry_ = true;
@@ -506,14 +522,7 @@ ViStatus StoreReader::setting(View line, std::string &elaboration) {
 }
 
 ViStatus StoreReader::finish(std::string &elaboration) {
-    const ViStatus st = checkHeld(elaboration);
-    if (st < 0)
-        return st;
-    endEntry();
-    if (!someWithout_)
-        return VI_SUCCESS;
-    return formatError(elaboration, path_, firstWithoutLine_,
-                       "logical name \"" + firstWithout_ + "\" has no resource.");
+    return endEntry(elaboration);
 }
 
 // The start of a line that the next read of the file goes on with. Leading
@@ -566,16 +575,25 @@ inline const char *nextOf(const char *p, const char *end, char c) {
 }
 
 // Feeds the file's lines to the reader as the reads come. A line ends at an
-// LF, a CR or a CR LF; each byte is looked at once.
+// LF, a CR or a CR LF. Each read is searched once for NUL bytes and once
+// each for its LFs and CRs (memchr); the reader then looks at each line's
+// text. A UTF-8 byte-order mark that starts the file is no part of its text.
 ViStatus readLines(std::FILE *file, StoreReader &reader, std::string &elaboration,
                    bool &readFailed) {
+    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
     char chunk[65536];
     Pending pending;
+    bool first = true;
     bool endedOnCr = false; // an LF that starts the next read belongs to that CR
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         const char *p = chunk;
         const char *const end = chunk + got;
+        // fread fills the chunk but at the file's end: the first read holds the
+        // whole mark when the file has one.
+        if (first && got >= 3 && std::memcmp(p, kByteOrderMark, 3) == 0)
+            p += 3;
+        first = false;
         if (endedOnCr && *p == '\n')
             ++p;
         endedOnCr = false;
@@ -630,12 +648,11 @@ ViStatus readLines(std::FILE *file, StoreReader &reader, std::string &elaboratio
 ViStatus openStore(const std::string &path, std::FILE *&file, std::string &elaboration) {
     file = nullptr;
     static const char kNotRegular[] = "the path is no regular file (a FIFO, device or folder).";
-    static const char kCannotOpen[] = "the file cannot be opened.";
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return VI_SUCCESS; // no store: no logical names
-        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+        return cannotOpen(elaboration, path, errno);
     }
     if (!S_ISREG(info.st_mode))
         return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kNotRegular);
@@ -643,7 +660,7 @@ ViStatus openStore(const std::string &path, std::FILE *&file, std::string &elabo
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return VI_SUCCESS;
-        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+        return cannotOpen(elaboration, path, errno);
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -654,8 +671,9 @@ ViStatus openStore(const std::string &path, std::FILE *&file, std::string &elabo
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     file = ::fdopen(fd, "r");
     if (file == nullptr) {
+        const int error = errno;
         ::close(fd);
-        return fileError(elaboration, path, IVI_ERROR_CANNOT_OPEN_FILE, kCannotOpen);
+        return cannotOpen(elaboration, path, error);
     }
     return VI_SUCCESS;
 }
@@ -826,13 +844,15 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         *isLogicalName = VI_FALSE;
         return VI_SUCCESS;
     }
-    // The store's options are checked here, where their line is known.
-    Options parsed;
+    // The store's options are checked here, where their line is known; their
+    // LogicalName item is found as the caller's is.
     std::string why;
-    st = parseOptions(entry->options.c_str(), parsed, why);
-    if (st >= 0 && !parsed.logicalName.empty()) {
+    if (findItem(entry->options, "LogicalName") != std::string::npos) {
         st = IVI_ERROR_BAD_OPTION_NAME;
         why = kOwnItem;
+    } else {
+        Options parsed;
+        st = parseOptions(entry->options.c_str(), parsed, why);
     }
     if (st < 0)
         return failResolution(
@@ -859,12 +879,14 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
         return joined;
     };
     const std::string merged = join({storedHead, givenHead, setup});
+    // Only the store's options can make the two too long (the caller's alone
+    // fit): the message names their line.
     if (merged.size() > kMaxText)
         return failResolution(IVI_ERROR_INVALID_PARAMETER,
-                              "The options of logical name \"" + entry->name + "\" in " +
-                                  store.path +
-                                  " and the option string given with it are together longer "
-                                  "than 255 characters.",
+                              storeLineText(store.path, entry->optionsLine,
+                                            "the options of logical name \"" + entry->name +
+                                                "\" and the option string given with it are "
+                                                "together longer than 255 characters."),
                               newResourceName, newOptionString, isLogicalName);
     // The engine's own item does not count against the 255 characters of
     // the options: it is left out when it does not fit, and the session made

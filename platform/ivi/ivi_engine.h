@@ -499,12 +499,15 @@ ViStatus Ivi_GetInfoFromResourceName(ViConstString resourceName, ViConstString o
  * (IVI_VAL_NOT_WRITABLE or IVI_VAL_NOT_USER_WRITABLE:
  * IVI_ERROR_IVI_ATTR_NOT_WRITABLE, before its value is read), a value that
  * does not parse for its type (IVI_ERROR_INVALID_VALUE) or a failing set
- * stops it. The status is recorded on the session alone (overwrite
- * VI_FALSE), with an elaboration that names the line, the logical name and
- * the store's file, in that order; an open that gives the session up hands
- * the record on itself. ATTRIBUTE is the attribute's decimal id, the name it
- * was added with, or PREFIX_ATTR_X (PREFIX the session's driver prefix in
- * capitals) for the engine's IVI_ATTR_X; integer values are decimal. */
+ * stops it. The status is recorded on the session alone, with an
+ * elaboration that names the line and the reason, then what the line's own
+ * write recorded (a refused value, a check callback's reason, a failed
+ * status check), the logical name and the store's file, in that order; a
+ * session that held an error before the line keeps that record as it was.
+ * An open that gives the session up hands the record on itself. ATTRIBUTE
+ * is the attribute's decimal id, the name it was added with, or
+ * PREFIX_ATTR_X (PREFIX the session's driver prefix in capitals) for the
+ * engine's IVI_ATTR_X; integer values are decimal. */
 ViStatus Ivi_ApplyDefaultSetup(ViSession vi);
 
 /* Number of sessions made by Ivi_SpecificDriverNew and not yet disposed

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -293,13 +294,16 @@ TEST_F(ConfigStore, MalformedStoreFailsWithTheLine) {
         {"[Dmm]\ncolour = red\n", 2},                              // unknown key
         {"[A]\nresource = B\n\n[Dmm]\noptions = Simulate=1\n", 4}, // no resource
         {"[Dmm]\nresource = A\n[dmm]\nresource = B\n", 3},         // twice
-        {"[Dmm]\nresource = A\nsetup = 5\n", 3},                   // setup without "="
+        // The first fault is named: a name without resource before one given twice.
+        {"[A]\n[B]\nresource = x\n[b]\n", 1},
+        {"[Dmm]\nresource = A\nsetup = 5\n", 3}, // setup without "="
         // Longer than a resolution takes or gives: such a name could never open.
         {"[" + std::string(256, 'N') + "]\nresource = A\n", 1},
         {"[Dmm]\nresource = " + std::string(256, 'R') + "\n", 2},
         {"[Dmm]\nresource = A\noptions = Cache=1" + std::string(248, ' ') + ",\n", 3},
         // A NUL byte would cut the line's text short without notice.
         {std::string("[Dmm]\nresource = A\noptions = Simulate=1\0Cache=0\n", 48), 3},
+        {std::string("[Dmm]\nresource = A\n# a\0comment\n", 31), 3}, // in a comment too
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
@@ -424,7 +428,7 @@ TEST_F(ConfigStore, TooLongInputsAreRefused) {
     EXPECT_EQ(resolve("Long", std::string(245, 'x').c_str(), rsrc, opts, logical),
               IVI_ERROR_INVALID_PARAMETER);
     EXPECT_EQ(opts, "");
-    EXPECT_NE(errorOf(VI_NULL).elaboration.find(path), std::string::npos);
+    expectLineMessage(errorOf(VI_NULL).elaboration, 3, path);
     ViChar r[256], o[256];
     EXPECT_EQ(Ivi_GetInfoFromResourceName(nullptr, "", r, o, &logical),
               IVI_ERROR_INVALID_PARAMETER);
@@ -498,6 +502,82 @@ TEST_F(ConfigStore, StorePathThatIsNoRegularFileFailsAtOnce) {
     }
     unlink(fifo.c_str());
     rmdir(dir);
+}
+
+// A store that is there but cannot be opened says why, as the system says
+// it, the reason before the path. Permissions do not refuse root.
+TEST_F(ConfigStore, StoreThatCannotBeOpenedSaysWhy) {
+    char dir[] = "/tmp/ivi_store_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string loop = std::string(dir) + "/loop";
+    const std::string back = std::string(dir) + "/back";
+    ASSERT_EQ(symlink(back.c_str(), loop.c_str()), 0);
+    ASSERT_EQ(symlink(loop.c_str(), back.c_str()), 0);
+    const std::string locked = std::string(dir) + "/locked";
+    {
+        std::ofstream out(locked);
+        out << "[Dmm]\nresource = A\n";
+    }
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct Case {
+        std::string path;
+        const char *reason;
+    };
+    std::vector<Case> cases = {
+        {loop, "Too many levels of symbolic links"},
+        {std::string(dir) + "/" + std::string(300, 'n'), "File name too long"},
+    };
+    if (geteuid() != 0)
+        cases.push_back({locked, "Permission denied"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        setenv("IVI_CONFIG_STORE", c.path.c_str(), 1);
+        Ivi_ClearErrorInfo(VI_NULL);
+        std::string rsrc, opts;
+        ViBoolean logical = VI_TRUE;
+        EXPECT_EQ(resolve("Dmm", "", rsrc, opts, logical), IVI_ERROR_CANNOT_OPEN_FILE);
+        EXPECT_EQ(errorOf(VI_NULL).elaboration.substr(0, 255),
+                  ("Configuration store: the file cannot be opened: " + std::string(c.reason) +
+                   ". File: " + c.path)
+                      .substr(0, 255));
+    }
+    unlink(locked.c_str());
+    unlink(loop.c_str());
+    unlink(back.c_str());
+    rmdir(dir);
+}
+
+// An empty IVI_CONFIG_STORE is no path: the store in the home folder serves.
+TEST_F(ConfigStore, EmptyStoreVariableCountsAsUnset) {
+    char home[] = "/tmp/ivi_store_home_XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    const std::string config = std::string(home) + "/.config";
+    const std::string folder = config + "/ovix";
+    const std::string file = folder + "/ivi_config_store.txt";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    {
+        std::ofstream out(file);
+        out << "[HomeDmm]\nresource = GPIB0::4::INSTR\n";
+    }
+    const char *oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", home, 1);
+    setenv("IVI_CONFIG_STORE", "", 1);
+    std::string rsrc, opts;
+    ViBoolean logical = VI_FALSE;
+    EXPECT_EQ(resolve("HomeDmm", "", rsrc, opts, logical), VI_SUCCESS)
+        << errorOf(VI_NULL).elaboration;
+    EXPECT_EQ(logical, VI_TRUE);
+    EXPECT_EQ(rsrc, "GPIB0::4::INSTR");
+    if (oldHome != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    std::remove(file.c_str());
+    rmdir(folder.c_str());
+    rmdir(config.c_str());
+    rmdir(home);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -674,26 +754,66 @@ TEST_F(ConfigStore, EveryLineEndEndsALine) {
     }
 }
 
-// Integers of setup lines are decimal, whatever zeros they begin with.
+// A UTF-8 byte-order mark, as editors write it, is skipped where it starts
+// the file, and only there: elsewhere it is text of its line.
+TEST_F(ConfigStore, ByteOrderMarkAtTheStartIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;
+        int line; // of the failure, 0 when Dmm resolves to A
+    };
+    const Case cases[] = {
+        {mark + "[Dmm]\nresource = A\n", 0},
+        {mark + "# a comment\n[Dmm]\nresource = A\n", 0},
+        {mark + "\n[Dmm]\nresource = A\ncolour = red\n", 4},
+        {"[Dmm]\nresource = A\n" + mark + "[Next]\nresource = B\n", 3},
+        {mark + mark + "[Dmm]\nresource = A\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        write(c.text);
+        std::string rsrc, opts;
+        ViBoolean logical = VI_FALSE;
+        Ivi_ClearErrorInfo(VI_NULL);
+        const ViStatus st = resolve("Dmm", "", rsrc, opts, logical);
+        if (c.line == 0) {
+            ASSERT_EQ(st, VI_SUCCESS) << errorOf(VI_NULL).elaboration;
+            EXPECT_EQ(rsrc, "A");
+        } else {
+            EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT);
+            expectLineMessage(errorOf(VI_NULL).elaboration, c.line, path);
+        }
+    }
+}
+
+// Integers of setup lines are decimal, whatever zeros they begin with, and
+// 32-bit: a value or an id past that range is refused, never cut down to it.
 TEST_F(ConfigStore, SetupIntegersAreDecimal) {
     constexpr ViAttr kCount = 1150010;
     struct Case {
+        const char *attribute;
         const char *value;
         ViStatus status;
         ViInt32 set;
     };
     const Case cases[] = {
-        {"010", VI_SUCCESS, 10},
-        {"08", VI_SUCCESS, 8},
-        {"-010", VI_SUCCESS, -10},
-        {"+7", VI_SUCCESS, 7},
-        {"0x10", IVI_ERROR_INVALID_VALUE, 0},
-        {"1e3", IVI_ERROR_INVALID_VALUE, 0},
+        {"TEST_ATTR_COUNT", "010", VI_SUCCESS, 10},
+        {"TEST_ATTR_COUNT", "08", VI_SUCCESS, 8},
+        {"TEST_ATTR_COUNT", "-010", VI_SUCCESS, -10},
+        {"TEST_ATTR_COUNT", "+7", VI_SUCCESS, 7},
+        {"TEST_ATTR_COUNT", "0x10", IVI_ERROR_INVALID_VALUE, 0},
+        {"TEST_ATTR_COUNT", "1e3", IVI_ERROR_INVALID_VALUE, 0},
+        {"TEST_ATTR_COUNT", "2147483647", VI_SUCCESS, INT32_MAX},
+        {"TEST_ATTR_COUNT", "-2147483648", VI_SUCCESS, INT32_MIN},
+        {"TEST_ATTR_COUNT", "2147483648", IVI_ERROR_INVALID_VALUE, 0},
+        {"TEST_ATTR_COUNT", "4294967306", IVI_ERROR_INVALID_VALUE, 0}, // 2^32 + 10
+        {"1150010", "5", VI_SUCCESS, 5},
+        {"4296117306", "5", IVI_ERROR_INVALID_ATTRIBUTE, 0}, // 2^32 + 1150010
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.value);
-        write(std::string("[Dmm]\nresource = A\noptions = Simulate=1\nsetup = TEST_ATTR_COUNT = ") +
-              c.value + "\n");
+        SCOPED_TRACE(std::string(c.attribute) + " = " + c.value);
+        write(std::string("[Dmm]\nresource = A\noptions = Simulate=1\nsetup = ") + c.attribute +
+              " = " + c.value + "\n");
         std::string rsrc, opts;
         ViBoolean logical = VI_FALSE;
         ASSERT_EQ(resolve("Dmm", "", rsrc, opts, logical), VI_SUCCESS);
@@ -716,7 +836,8 @@ TEST_F(ConfigStore, SetupIntegersAreDecimal) {
 // nothing is handed out.
 TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
     write("[Dmm]\nresource = GPIB0::7::INSTR\noptions = Simulate=1\n"
-          "[Named]\nresource = GPIB0::8::INSTR\noptions = Simulate=1, LogicalName=Dmm\n");
+          "[Named]\nresource = GPIB0::8::INSTR\noptions = Simulate=1, LogicalName=Dmm\n"
+          "[Empty]\nresource = GPIB0::9::INSTR\noptions = Simulate=1, LogicalName=\n");
     struct Case {
         const char *resource;
         const char *options;
@@ -727,8 +848,13 @@ TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
         {"GPIB0::1::INSTR", " logicalname = Dmm", IVI_ERROR_BAD_OPTION_NAME},
         {"Dmm", "Cache=0,LogicalName=Other", IVI_ERROR_BAD_OPTION_NAME},
         {"Named", "", IVI_ERROR_BAD_OPTION_NAME},
+        // The same item, the same status, in the caller's string as in the
+        // store's: without a value too.
+        {"GPIB0::1::INSTR", "Simulate=1, LogicalName=", IVI_ERROR_BAD_OPTION_NAME},
+        {"Empty", "", IVI_ERROR_BAD_OPTION_NAME},
         // DriverSetup takes the rest of the string: that is its text, no item.
         {"Dmm", "DriverSetup=LogicalName=X", VI_SUCCESS},
+        {"Dmm", "Simulate=1, DriverSetup=Model:X,LogicalName=Y", VI_SUCCESS},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.resource) + " " + c.options);

@@ -45,6 +45,23 @@ TEST(Lock, AnotherThreadCannotUnlockTheHoldersLock) {
     EXPECT_EQ(Ivi_UnlockSession(s.vi, VI_NULL), VI_SUCCESS);
 }
 
+// A callback runs inside the engine's own hold of the lock: an unlock that
+// the callback took no lock for is refused and releases nothing.
+TEST(Lock, CallbackCannotReleaseTheEnginesHold) {
+    ScopedSession s;
+    ASSERT_EQ(Ivi_AddAttributeViInt32(s.vi, 1150001, "COUNT", 0, 0, nullptr, nullptr, nullptr),
+              VI_SUCCESS);
+    static ViStatus unlocked;
+    unlocked = VI_SUCCESS;
+    const auto check = [](ViSession vi, ViConstString, ViAttr, ViInt32) -> ViStatus {
+        unlocked = Ivi_UnlockSession(vi, VI_NULL);
+        return VI_SUCCESS;
+    };
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViInt32(s.vi, 1150001, check), VI_SUCCESS);
+    EXPECT_EQ(Ivi_SetAttributeViInt32(s.vi, VI_NULL, 1150001, 0, 5), VI_SUCCESS);
+    EXPECT_EQ(unlocked, IVI_ERROR_INVALID_PARAMETER);
+}
+
 // Threads increment a plain counter only while they hold the lock, nesting
 // it as the driver does; engine calls from other threads interleave. Any lost
 // update or data race shows here (and TSan reports the race).

@@ -89,6 +89,8 @@ const NameCase kNames[] = {
     {"TCPIP0::host::65536::SOCKET", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"TCPIP0::256.0.0.1::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"TCPIP0::1.2.3::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
+    {"TCPIP0::0001.2.3.4::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0}, // at most three digits a part
+    {"TCPIP0::000000010.0.0.5::5025::SOCKET", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"TCPIP0::bad..host::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"TCPIP0::host name::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
     {"USB0::0x12345::0x1::SN::INSTR", VI_ERROR_INV_RSRC_NAME, 0, 0},
@@ -353,6 +355,11 @@ TEST_F(Visa, EventQueue) {
     EXPECT_EQ(viClose(ev), VI_SUCCESS);
     EXPECT_EQ(viWaitOnEvent(vi, VI_ALL_ENABLED_EVENTS, 0, VI_NULL, VI_NULL), VI_SUCCESS);
     EXPECT_EQ(viWaitOnEvent(vi, VI_EVENT_SERVICE_REQ, 0, VI_NULL, VI_NULL), VI_ERROR_TMO);
+
+    // Discarding the handler's events leaves the queue as it is.
+    ASSERT_EQ(viStandInQueueEvent(vi, VI_EVENT_SERVICE_REQ), VI_SUCCESS);
+    EXPECT_GE(viDiscardEvents(vi, VI_EVENT_SERVICE_REQ, VI_HNDLR), VI_SUCCESS);
+    EXPECT_EQ(viWaitOnEvent(vi, VI_EVENT_SERVICE_REQ, 0, VI_NULL, VI_NULL), VI_SUCCESS);
 
     // Discard empties the queue.
     viStandInQueueEvent(vi, VI_EVENT_SERVICE_REQ);

@@ -2,7 +2,9 @@
 // against the simulated instrument.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "driver_test_support.h"
@@ -467,96 +469,152 @@ TEST_F(StoreSessions, ResetWithDefaultsRecordsOnItsSessionAlone) {
     EXPECT_EQ(code, VI_ERROR_RSRC_NFOUND);
 }
 
-// A setup line takes every name that the driver's header gives an attribute:
-// the engine's own attributes under the driver's names too. Each line does
-// what the same line with the attribute's id does, and no name is unknown.
+// The lines of a file of the source tree.
+std::vector<std::string> sourceLines(const char *file) {
+    std::ifstream in(std::string(OVIX_SOURCE_DIR) + "/" + file);
+    EXPECT_TRUE(in.good()) << file;
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
+
+// The README's example store, as it stands there: the indented block after
+// the first paragraph of its section "Logical names".
+std::string readmeExampleStore() {
+    const std::vector<std::string> all = sourceLines("README.md");
+    size_t i = 0;
+    while (i < all.size() && all[i] != "## Logical names")
+        ++i;
+    while (i < all.size() && all[i].rfind("    ", 0) != 0)
+        ++i;
+    std::string text;
+    for (; i < all.size() && all[i].rfind("    ", 0) == 0; ++i)
+        text += all[i].substr(4) + "\n";
+    EXPECT_FALSE(text.empty()) << "no example store in README.md";
+    return text;
+}
+
+// The README's example opens as it is written, with its options and its
+// setup lines applied.
+TEST_F(StoreSessions, ReadmeExampleStoreOpens) {
+    writeStore(readmeExampleStore());
+    ViSession vi = VI_NULL;
+    ASSERT_EQ(multimetr_InitWithOptions((ViRsrc) "BenchDmm", VI_FALSE, VI_FALSE, "", &vi),
+              VI_SUCCESS)
+        << errorRecord(VI_NULL).elaboration;
+    ViChar text[256] = "";
+    EXPECT_EQ(multimetr_GetAttributeViString(vi, VI_NULL, MULTIMETR_ATTR_IO_RESOURCE_DESCRIPTOR,
+                                             (ViInt32)sizeof text, text),
+              VI_SUCCESS);
+    EXPECT_STREQ(text, "GPIB0::22::INSTR");
+    ViBoolean simulate = VI_FALSE, query = VI_FALSE;
+    EXPECT_EQ(multimetr_GetAttributeViBoolean(vi, VI_NULL, MULTIMETR_ATTR_SIMULATE, &simulate),
+              VI_SUCCESS);
+    EXPECT_EQ(multimetr_GetAttributeViBoolean(vi, VI_NULL, MULTIMETR_ATTR_QUERY_INSTRUMENT_STATUS,
+                                              &query),
+              VI_SUCCESS);
+    EXPECT_EQ(simulate, VI_TRUE);
+    EXPECT_EQ(query, VI_TRUE);
+    ViInt32 source = 0;
+    ViReal64 range = 0.0;
+    EXPECT_EQ(multimetr_GetAttributeViInt32(vi, VI_NULL, MULTIMETR_ATTR_TRIGGER_SOURCE, &source),
+              VI_SUCCESS);
+    EXPECT_EQ(multimetr_GetAttributeViReal64(vi, VI_NULL, MULTIMETR_ATTR_RANGE, &range),
+              VI_SUCCESS);
+    EXPECT_EQ(source, MULTIMETR_VAL_EXTERNAL);
+    EXPECT_EQ(range, 10.0);
+    multimetr_close(vi);
+}
+
+// Every "#define MULTIMETR_ATTR_<name> <decimal id>" of the driver's header.
+std::vector<std::pair<std::string, ViAttr>> headerAttributeNames() {
+    std::vector<std::pair<std::string, ViAttr>> names;
+    for (const std::string &line : sourceLines("driver/multimetr.h")) {
+        std::istringstream words(line);
+        std::string define, name, id;
+        words >> define >> name >> id;
+        if (define != "#define" || name.rfind("MULTIMETR_ATTR_", 0) != 0)
+            continue;
+        char *end = nullptr;
+        const long value = std::strtol(id.c_str(), &end, 10);
+        EXPECT_TRUE(!id.empty() && *end == '\0') << line << ": no decimal id";
+        names.emplace_back(name, (ViAttr)value);
+    }
+    EXPECT_GT(names.size(), 0u) << "no attribute names in multimetr.h";
+    return names;
+}
+
+// Each attribute's value after an open, by the first type that reads it:
+// what an open's setup wrote, wherever it went.
+std::string valuesOf(ViSession vi, const std::vector<std::pair<std::string, ViAttr>> &names) {
+    std::string values;
+    for (const auto &[name, id] : names) {
+        ViInt32 i = 0;
+        ViReal64 r = 0.0;
+        ViBoolean b = VI_FALSE;
+        ViChar text[256] = "";
+        values += name + "=";
+        if (multimetr_GetAttributeViInt32(vi, VI_NULL, id, &i) == VI_SUCCESS)
+            values += std::to_string(i);
+        else if (multimetr_GetAttributeViReal64(vi, VI_NULL, id, &r) == VI_SUCCESS &&
+                 std::snprintf(text, sizeof text, "%.17g", r) > 0)
+            values += text;
+        else if (multimetr_GetAttributeViBoolean(vi, VI_NULL, id, &b) == VI_SUCCESS)
+            values += b ? "true" : "false";
+        else if (multimetr_GetAttributeViString(vi, VI_NULL, id, (ViInt32)sizeof text, text) ==
+                 VI_SUCCESS)
+            values += std::string("\"") + text + "\"";
+        values += "\n";
+    }
+    return values;
+}
+
+// A setup line takes every name that the driver's header gives an attribute
+// (the engine's own attributes under the driver's names too), and it reaches
+// the attribute that the same line by id reaches: the same status, the same
+// message but for the line's own text, the same values after the open. No
+// name is unknown.
 TEST_F(StoreSessions, SetupLinesTakeEveryNameOfTheHeader) {
-#define HEADER_NAME(name)                                                                          \
-    { #name, name }
-    struct Name {
-        const char *name;
-        ViAttr id;
+    const std::vector<std::pair<std::string, ViAttr>> names = headerAttributeNames();
+    struct Outcome {
+        ViStatus status = VI_SUCCESS;
+        std::string message; // of a failed open
+        std::string values;  // of an open session
     };
-    const Name names[] = {
-        HEADER_NAME(MULTIMETR_ATTR_RANGE_CHECK),
-        HEADER_NAME(MULTIMETR_ATTR_QUERY_INSTRUMENT_STATUS),
-        HEADER_NAME(MULTIMETR_ATTR_CACHE),
-        HEADER_NAME(MULTIMETR_ATTR_SIMULATE),
-        HEADER_NAME(MULTIMETR_ATTR_RECORD_COERCIONS),
-        HEADER_NAME(MULTIMETR_ATTR_DRIVER_SETUP),
-        HEADER_NAME(MULTIMETR_ATTR_INTERCHANGE_CHECK),
-        HEADER_NAME(MULTIMETR_ATTR_PRIMARY_ERROR),
-        HEADER_NAME(MULTIMETR_ATTR_SECONDARY_ERROR),
-        HEADER_NAME(MULTIMETR_ATTR_ERROR_ELABORATION),
-        HEADER_NAME(MULTIMETR_ATTR_LOGICAL_NAME),
-        HEADER_NAME(MULTIMETR_ATTR_IO_RESOURCE_DESCRIPTOR),
-        HEADER_NAME(MULTIMETR_ATTR_SUPPORTED_INSTRUMENT_MODELS),
-        HEADER_NAME(MULTIMETR_ATTR_GROUP_CAPABILITIES),
-        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_FIRMWARE_REVISION),
-        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_MANUFACTURER),
-        HEADER_NAME(MULTIMETR_ATTR_INSTRUMENT_MODEL),
-        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_VENDOR),
-        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_DESCRIPTION),
-        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION),
-        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION),
-        HEADER_NAME(MULTIMETR_ATTR_SPECIFIC_DRIVER_REVISION),
-        HEADER_NAME(MULTIMETR_ATTR_ID_QUERY_RESPONSE),
-        HEADER_NAME(MULTIMETR_ATTR_OPC_TIMEOUT),
-        HEADER_NAME(MULTIMETR_ATTR_VISA_RM_SESSION),
-        HEADER_NAME(MULTIMETR_ATTR_OPC_CALLBACK),
-        HEADER_NAME(MULTIMETR_ATTR_CHECK_STATUS_CALLBACK),
-        HEADER_NAME(MULTIMETR_ATTR_USER_INTERCHANGEx_CHECK_CALLBACK),
-        HEADER_NAME(MULTIMETR_ATTR_FUNCTION),
-        HEADER_NAME(MULTIMETR_ATTR_RANGE),
-        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_SOURCE),
-        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_DELAY),
-        HEADER_NAME(MULTIMETR_ATTR_AC_MIN_FREQ),
-        HEADER_NAME(MULTIMETR_ATTR_AC_MAX_FREQ),
-        HEADER_NAME(MULTIMETR_ATTR_RESOLUTION_ABSOLUTE),
-        HEADER_NAME(MULTIMETR_ATTR_FREQ_VOLTAGE_RANGE),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_TRANSDUCER_TYPE),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_TYPE),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_REF_JUNC_TYPE),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_TC_FIXED_REF_JUNC),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_RTD_ALPHA),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_RTD_RES),
-        HEADER_NAME(MULTIMETR_ATTR_TEMP_THERMISTOR_RES),
-        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_COUNT),
-        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_TRIGGER),
-        HEADER_NAME(MULTIMETR_ATTR_SAMPLE_INTERVAL),
-        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_COUNT),
-        HEADER_NAME(MULTIMETR_ATTR_MEAS_COMPLETE_DEST),
-        HEADER_NAME(MULTIMETR_ATTR_APERTURE_TIME),
-        HEADER_NAME(MULTIMETR_ATTR_APERTURE_TIME_UNITS),
-        HEADER_NAME(MULTIMETR_ATTR_AUTO_RANGE_VALUE),
-        HEADER_NAME(MULTIMETR_ATTR_AUTO_ZERO),
-        HEADER_NAME(MULTIMETR_ATTR_POWERLINE_FREQ),
-        HEADER_NAME(MULTIMETR_ATTR_TRIGGER_SLOPE),
-    };
-#undef HEADER_NAME
-    const auto openWith = [this](const std::string &attribute) {
+    const auto openWith = [this, &names](const std::string &attribute) {
         writeStore("[Dmm]\nresource = GPIB0::22::INSTR\noptions = Simulate=1\nsetup = " +
                    attribute + " = 1\n");
         Ivi_ClearErrorInfo(VI_NULL);
         ViSession vi = VI_NULL;
-        const ViStatus status =
-            multimetr_InitWithOptions((ViRsrc) "Dmm", VI_FALSE, VI_FALSE, "", &vi);
-        if (vi != VI_NULL)
+        Outcome o;
+        o.status = multimetr_InitWithOptions((ViRsrc) "Dmm", VI_FALSE, VI_FALSE, "", &vi);
+        o.message = errorRecord(VI_NULL).elaboration;
+        if (vi != VI_NULL) {
+            o.values = valuesOf(vi, names);
             multimetr_close(vi);
-        return status;
+        }
+        return o;
     };
-    for (const Name &n : names) {
-        SCOPED_TRACE(n.name);
-        const ViStatus byName = openWith(n.name);
-        EXPECT_NE(byName, IVI_ERROR_INVALID_ATTRIBUTE) << errorRecord(VI_NULL).elaboration;
-        EXPECT_EQ(byName, openWith(std::to_string(n.id)));
+    for (const auto &[name, id] : names) {
+        SCOPED_TRACE(name);
+        const Outcome byName = openWith(name);
+        const Outcome byId = openWith(std::to_string(id));
+        EXPECT_NE(byName.status, IVI_ERROR_INVALID_ATTRIBUTE) << byName.message;
+        EXPECT_EQ(byName.status, byId.status);
+        std::string message = byName.message;
+        const std::string quoted = "\"" + name + "\"";
+        for (size_t at = message.find(quoted); at != std::string::npos; at = message.find(quoted))
+            message.replace(at, quoted.size(), "\"" + std::to_string(id) + "\"");
+        EXPECT_EQ(message, byId.message);
+        EXPECT_EQ(byName.values, byId.values);
     }
     // The engine's own attributes keep their own names; the driver's header
     // names them the user's way: the user may not write the simulation.
-    EXPECT_EQ(openWith("IVI_ATTR_CACHE"), VI_SUCCESS);
-    EXPECT_EQ(openWith("MULTIMETR_ATTR_SIMULATE"), IVI_ERROR_IVI_ATTR_NOT_WRITABLE);
-    EXPECT_EQ(openWith("MULTIMETR_ATTR_NO_SUCH_ONE"), IVI_ERROR_INVALID_ATTRIBUTE);
-    EXPECT_EQ(openWith("multimetr_attr_cache"), IVI_ERROR_INVALID_ATTRIBUTE);
+    EXPECT_EQ(openWith("IVI_ATTR_CACHE").status, VI_SUCCESS);
+    EXPECT_EQ(openWith("MULTIMETR_ATTR_SIMULATE").status, IVI_ERROR_IVI_ATTR_NOT_WRITABLE);
+    EXPECT_EQ(openWith("MULTIMETR_ATTR_NO_SUCH_ONE").status, IVI_ERROR_INVALID_ATTRIBUTE);
+    EXPECT_EQ(openWith("multimetr_attr_cache").status, IVI_ERROR_INVALID_ATTRIBUTE);
 }
 
 } // namespace
