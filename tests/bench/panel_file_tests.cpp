@@ -112,10 +112,16 @@ TEST(BenchPanelFile, TheLongestLinesFitTheirBoxesAtTheDefaultSize) {
 TEST(BenchPanelFile, OnASmallScreenEveryPanelIsWithinItAndEveryControlCanBeReached) {
     const BenchRun run = RunBench({
         [&] {
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            // Placed within the screen already before they are first shown.
+            for (int panel : {settingspanel, aboutpanel}) {
+                ASSERT_FALSE(PanelShown(panel));
+                EXPECT_TRUE(area.contains(PanelWindow(panel)->geometry()))
+                    << PanelWindow(panel)->windowTitle().toStdString();
+            }
             ASSERT_EQ(DisplayPanel(settingspanel), 0);
             ASSERT_EQ(DisplayPanel(aboutpanel), 0);
             QCoreApplication::processEvents();
-            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
             ASSERT_LT(area.height(), Page(testpanel)->minimumSizeHint().height())
                 << "the screen is not smaller than the main panel";
             for (int panel : {testpanel, configpanel, settingspanel, aboutpanel}) {

@@ -1,8 +1,9 @@
-// The user-interface run time's contracts: typed control values, text boxes,
-// list and ring items, callbacks only on user actions, the model answering
-// while the widgets catch up once per loop turn, unknown handles refused, the
-// 254-character string limit, panel files and start-up without a display
-// (the strip chart: chart_console_tests.cpp).
+// The user-interface run time's contracts: typed control values (a decimal
+// comma in a real control among them), text boxes, list and ring items,
+// minimised panels shown again, callbacks only on user actions, the model
+// answering while the widgets catch up once per loop turn, unknown handles
+// refused, the 254-character string limit, panel files and start-up without
+// a display (the strip chart: chart_console_tests.cpp).
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "text_box.h"
