@@ -46,6 +46,9 @@ StripChart::StripChart(QWidget *parent)
         painter.fillRect(0, 1, 5, 3, colour);
     }
     dots_->setScatterStyle(QCPScatterStyle(dot));
+    // Tick labels the C way (-0.5, 1000) in every locale, as the logs and the
+    // numeric controls write numbers: the axes format with the plot's locale.
+    setLocale(QLocale::c());
     xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new WholeNumberTicker));
     xAxis->setNumberFormat(QStringLiteral("f"));
     xAxis->setNumberPrecision(0);

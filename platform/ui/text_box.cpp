@@ -7,14 +7,17 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QTimerEvent>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
 const int kMargin = 3;
-}
+const int kDragScrollMs = 50; // a drag held beyond an edge scrolls this often
+} // namespace
 
 TextBox::TextBox(QWidget *parent) : QAbstractScrollArea(parent), lines_(std::make_shared<Lines>()) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -214,13 +217,56 @@ void TextBox::mousePressEvent(QMouseEvent *event) {
     if (!(event->modifiers() & Qt::ShiftModifier) || anchor_ < 0)
         anchor_ = line;
     cursor_ = line;
+    dragging_ = true;
     viewport()->update();
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent *event) {
-    if (!(event->buttons() & Qt::LeftButton) || anchor_ < 0 || shown_ == 0)
+    if (!(event->buttons() & Qt::LeftButton) || !dragging_ || anchor_ < 0 || shown_ == 0)
         return;
-    cursor_ = lineAt(static_cast<int>(event->position().y()));
+    dragTo(static_cast<int>(event->position().y()));
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        dragScroll_.stop();
+    }
+}
+
+void TextBox::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != dragScroll_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    if (dragging_ && anchor_ >= 0 && shown_ > 0)
+        dragTo(dragY_);
+    else
+        dragScroll_.stop();
+}
+
+// Extends the selection to the line at y. Beyond the upper or lower edge the
+// view scrolls that way, the more lines the farther the mouse is, the
+// selection follows to the line at that edge, and the timer goes on
+// scrolling while the mouse stays there.
+void TextBox::dragTo(int y) {
+    dragY_ = y;
+    const int height = viewport()->height();
+    const int beyond = y < 0 ? y : (y >= height ? y - height + 1 : 0);
+    if (beyond == 0) {
+        dragScroll_.stop();
+        cursor_ = lineAt(y);
+    } else {
+        QScrollBar *bar = verticalScrollBar();
+        const int lines = 1 + std::abs(beyond) / lineHeight();
+        bar->setValue(bar->value() + (beyond < 0 ? -lines : lines));
+        // The line at that edge that is shown whole.
+        const int whole = std::max(0, (height - kMargin) / lineHeight() - 1);
+        cursor_ =
+            beyond < 0 ? lineAt(0) : std::min(bar->value() + whole, static_cast<int>(shown_) - 1);
+        if (!dragScroll_.isActive())
+            dragScroll_.start(kDragScrollMs, this);
+    }
     viewport()->update();
 }
 

@@ -3,12 +3,14 @@
 // until they are drawn, and drawing costs only the lines on the screen (a
 // page that scrolls by a few lines is moved, and only the new lines drawn). The
 // user scrolls, selects whole lines (click, drag, Shift+click, Ctrl+A) and
-// copies them (Ctrl+C).
+// copies them (Ctrl+C); a drag past the upper or lower edge scrolls the view
+// that way for as long as the mouse is held there.
 #ifndef UI_TEXT_BOX_H
 #define UI_TEXT_BOX_H
 
 #include "text_lines.h"
 
+#include <QtCore/QBasicTimer>
 #include <QtWidgets/QAbstractScrollArea>
 
 #include <memory>
@@ -41,12 +43,15 @@ class TextBox : public QAbstractScrollArea {
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     int lineHeight() const;
     int visibleLines() const;
     int lineAt(int y) const;
+    void dragTo(int y);
     void updateScrollBars(bool followEnd);
     void measureFont();
     void widen(size_t from);
@@ -59,6 +64,9 @@ class TextBox : public QAbstractScrollArea {
     double asciiAdvance_ = 0; // pixels of the font's widest printable ASCII character
     int anchor_ = -1;         // selection: lines anchor_ to cursor_, both included
     int cursor_ = -1;
+    bool dragging_ = false;  // the left button is held since a press in the box
+    int dragY_ = 0;          // where the drag is, in the viewport's coordinates
+    QBasicTimer dragScroll_; // runs while a drag is held beyond an edge
 };
 
 #endif

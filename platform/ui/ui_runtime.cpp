@@ -198,12 +198,24 @@ int DisplayPanel(int panel) {
     if (!p)
         return UIE_INVALID_PANEL;
     flushWidgets();
-    if (p->window) {
-        p->window->show();
-        // Headless platforms have no stacking order (and say so on stderr).
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            p->window->raise();
+    QWidget *w = p->window;
+    if (!w)
+        return 0;
+    // A minimised window is restored: show() alone leaves it minimised, out
+    // of the user's reach where no task bar offers it back. A window that
+    // comes back (hidden or minimised) also takes the focus; one already
+    // shown only comes to the front.
+    const bool comesBack = !w->isVisible() || (w->windowState() & Qt::WindowMinimized);
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    keepOnScreen(w);
+    // Headless platforms have no stacking order (and say so on stderr).
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        w->raise();
+        if (comesBack)
+            w->activateWindow();
     }
     return 0;
 }

@@ -14,7 +14,8 @@
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QMetaObject>
-#include <QtCore/QRegularExpression>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtUiTools/QUiLoader>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -23,8 +24,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <cfloat>
@@ -61,13 +64,6 @@ QString numberText(const QString &prefix, const QString &suffix, const QString &
     return t.trimmed();
 }
 
-// Text that may still become a number while the user types ("", "-", "1e").
-bool partialNumber(const QString &text) {
-    static const QRegularExpression partial(
-        QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?$"));
-    return partial.match(text).hasMatch();
-}
-
 // The shortest "%.Ng" text (N from 1 to 17) that reads back as the same
 // number, as a user types it: 0.0001, 1e-07, 0.25, 10; of two as short, the
 // one with more digits (10000 rather than 1e+04). In the C locale, whatever
@@ -96,23 +92,34 @@ QString shortestText(double value) {
 // A real numeric control: holds a full double, shows it as the shortest
 // "%g" text that reads back as the same number and reads any number written
 // the C way, whatever the file's decimals say. Numbers are shown and read in
-// the C locale, as the bench's logs write them.
+// the C locale, as the bench's logs write them. A comma typed is the decimal
+// point (the keypad's decimal key writes one in much of Europe, and the
+// control shows no thousands separators), and it is shown as one. No
+// keystroke is refused: text that is no number the control can hold stays
+// as typed until the control commits, when the value it holds is shown
+// again in its place.
 class RealBox : public QDoubleSpinBox {
   public:
     explicit RealBox(QWidget *parent) : QDoubleSpinBox(parent) { setDecimals(kAllDecimals); }
     QString textFromValue(double value) const override { return shortestText(value); }
     double valueFromText(const QString &text) const override {
-        return QLocale::c().toDouble(numberText(prefix(), suffix(), text));
+        QString t = numberText(prefix(), suffix(), text);
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QLocale::c().toDouble(t);
     }
     QValidator::State validate(QString &input, int &pos) const override {
-        (void)pos;
+        (void)pos; // the comma's place is the point's: the cursor stays
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
         const QString t = numberText(prefix(), suffix(), input);
         bool ok = false;
         const double v = QLocale::c().toDouble(t, &ok);
         if (ok && std::isfinite(v) && v >= minimum() && v <= maximum())
             return QValidator::Acceptable;
-        return partialNumber(t) ? QValidator::Intermediate : QValidator::Invalid;
+        return QValidator::Intermediate;
     }
+    // Nothing to mend: QDoubleSpinBox's own fixup drops the locale's group
+    // separator, which would make "0.5." 5 where that is a point.
+    void fixup(QString &input) const override { (void)input; }
     // The number that the box shows, typed or not, when it is one the control
     // can hold.
     bool shownValue(double *value) const {
@@ -563,6 +570,63 @@ void dispatchControl(int panel, int control, int event) {
     --rt.callbackDepth;
 }
 
+namespace {
+
+// Makes the page the window of its panel, placed and sized as the file asks
+// but within the available area of the screen that shows it (the one under
+// the asked place, else the primary screen). A page that needs more room
+// than that area has is put in a scroll area, which a window of its own
+// holds, so that every control stays reachable; a page that fits is the
+// window itself and is laid out as the file has it.
+QWidget *placeWindow(std::unique_ptr<QWidget> page) {
+    const QSize hint = page->sizeHint();
+    const QVariant width = page->property(kPanelWidth);
+    const QVariant height = page->property(kPanelHeight);
+    const QVariant left = page->property(kPanelLeft);
+    const QVariant topEdge = page->property(kPanelTop);
+    const bool placed = left.isValid() && topEdge.isValid();
+    QSize size(width.isValid() ? width.toInt() : hint.width(),
+               height.isValid() ? height.toInt() : hint.height());
+
+    QScreen *screen =
+        placed ? QGuiApplication::screenAt(QPoint(left.toInt(), topEdge.toInt())) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isEmpty()) {
+        page->resize(size);
+        if (placed)
+            page->move(left.toInt(), topEdge.toInt());
+        return page.release();
+    }
+
+    const QSize needed = page->minimumSizeHint().expandedTo(page->minimumSize());
+    std::unique_ptr<QWidget> window;
+    if (needed.width() > area.width() || needed.height() > area.height()) {
+        window = std::make_unique<QWidget>(nullptr, Qt::Window);
+        window->setWindowTitle(page->windowTitle());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *scroll = new QScrollArea(window.get());
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        layout->addWidget(scroll);
+        scroll->setWidget(page.release());
+    } else {
+        window = std::move(page);
+        size = size.expandedTo(needed);
+    }
+    size = size.boundedTo(area.size());
+    window->resize(size);
+    if (placed)
+        window->move(
+            std::clamp(left.toInt(), area.left(), area.x() + area.width() - size.width()),
+            std::clamp(topEdge.toInt(), area.top(), area.y() + area.height() - size.height()));
+    return window.release();
+}
+
+} // namespace
+
 int buildPanel(const QByteArray &ui, int resourceId, const QString &fileName, Panel &out) {
     QByteArray bytes(ui);
     QBuffer device(&bytes);
@@ -588,27 +652,22 @@ int buildPanel(const QByteArray &ui, int resourceId, const QString &fileName, Pa
         return UIE_PANEL_NOT_FOUND;
 
     // Take the page out of its tab (or other parent) and make it a window.
-    QString title = page->windowTitle();
     for (QWidget *p = page->parentWidget(); p; p = p->parentWidget()) {
         if (auto *tabs = dynamic_cast<QTabWidget *>(p)) {
             const int index = tabs->indexOf(page);
-            if (index >= 0) {
-                if (title.isEmpty())
-                    title = tabs->tabText(index);
+            if (index >= 0)
                 tabs->removeTab(index);
-            }
             break;
         }
     }
     page->setParent(nullptr, Qt::Window);
     top.reset();
-    std::unique_ptr<QWidget> window(page);
-    window->setWindowTitle(title);
+    std::unique_ptr<QWidget> owned(page);
 
     out.resourceId = resourceId;
-    out.callback = bindPanel(window->property(kCallback).toString(), fileName);
+    out.callback = bindPanel(page->property(kCallback).toString(), fileName);
 
-    for (QWidget *w : window->findChildren<QWidget *>()) {
+    for (QWidget *w : page->findChildren<QWidget *>()) {
         const QVariant number = w->property(kControlNumber);
         if (!number.isValid())
             continue;
@@ -632,21 +691,37 @@ int buildPanel(const QByteArray &ui, int resourceId, const QString &fileName, Pa
         out.controls.emplace(c.id, std::move(c));
     }
 
-    const QSize hint = window->sizeHint();
-    const QVariant width = window->property(kPanelWidth);
-    const QVariant height = window->property(kPanelHeight);
-    window->resize(width.isValid() ? width.toInt() : hint.width(),
-                   height.isValid() ? height.toInt() : hint.height());
-    const QVariant left = window->property(kPanelLeft);
-    const QVariant topEdge = window->property(kPanelTop);
-    if (left.isValid() && topEdge.isValid())
-        window->move(left.toInt(), topEdge.toInt());
-
-    out.window = window.release();
+    out.window = placeWindow(std::move(owned));
     for (auto &control : out.controls)
         connectControl(out.handle, control.second);
     out.window->installEventFilter(new PanelWindowFilter(out.handle, out.window));
     return 0;
+}
+
+void keepOnScreen(QWidget *window) {
+    QScreen *screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    const QRect inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize size =
+        window->size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QSize outer = size.grownBy(margins);
+    // Within the area; a window that cannot be made small enough keeps its
+    // top left corner on the screen.
+    const int x =
+        std::max(area.left(), std::min(frame.left(), area.x() + area.width() - outer.width()));
+    const int y =
+        std::max(area.top(), std::min(frame.top(), area.y() + area.height() - outer.height()));
+    if (QPoint(x, y) != frame.topLeft())
+        window->move(x, y);
 }
 
 void destroyWindow(Panel &p) {

@@ -1,7 +1,8 @@
 // panel.uir as the user sees it and as Qt's tools read it: at the panels' own
-// size the longest lines that the bench writes fit their boxes without
-// horizontal scrolling, and each custom widget is declared with a base that
-// its class has.
+// size (a 1600x1000 screen's) the longest lines that the bench writes fit
+// their boxes without horizontal scrolling; on a smaller screen every panel
+// opens within it and every control can be scrolled to; each custom widget is
+// declared with a base that its class has.
 // The widget classes first: bench_driver.h declares a function TextLines,
 // which would hide the text box's class of that name.
 #include "strip_chart.h"
@@ -15,7 +16,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
 #include <functional>
@@ -37,6 +41,15 @@ int UsableWidth(const QAbstractScrollArea *box) {
     return box->viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
 }
 
+// The widget that holds a panel's page: the window itself, or the page that a
+// scroll area shows on a screen smaller than the page.
+QWidget *Page(int panel) {
+    QWidget *w = PanelWindow(panel);
+    if (auto *scroll = w ? w->findChild<QScrollArea *>() : nullptr)
+        return scroll->widget();
+    return w;
+}
+
 TEST(BenchPanelFile, TheLongestLinesFitTheirBoxesAtTheDefaultSize) {
     struct Row {
         int control;
@@ -50,6 +63,15 @@ TEST(BenchPanelFile, TheLongestLinesFitTheirBoxesAtTheDefaultSize) {
     };
     const BenchRun run = RunBench({
         [&] {
+            // The main panel at its own size, as on the screen it is placed
+            // for (the test's screen is smaller).
+            QWidget *page = Page(testpanel);
+            ASSERT_NE(page, nullptr);
+            const QSize own(page->property("panelWidth").toInt(),
+                            page->property("panelHeight").toInt());
+            PanelWindow(testpanel)->resize(own);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(page->size(), own);
             for (const Row &r : rows) {
                 SCOPED_TRACE(r.line);
                 auto *box = dynamic_cast<TextBox *>(UiControlWidget(testpanel, r.control));
@@ -77,6 +99,57 @@ TEST(BenchPanelFile, TheLongestLinesFitTheirBoxesAtTheDefaultSize) {
                               UsableWidth(list))
                         << label;
                 EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+            }
+            QuitUserInterface(0);
+        },
+    });
+    EXPECT_EQ(run.result, 0);
+}
+
+// On a screen smaller than the layout (the offscreen platform's, 800x800)
+// each panel opens within the screen's available area, and every control of
+// it can be brought into its window's view: the main panel scrolls.
+TEST(BenchPanelFile, OnASmallScreenEveryPanelIsWithinItAndEveryControlCanBeReached) {
+    const BenchRun run = RunBench({
+        [&] {
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            // Placed within the screen already before they are first shown.
+            for (int panel : {settingspanel, aboutpanel}) {
+                ASSERT_FALSE(PanelShown(panel));
+                EXPECT_TRUE(area.contains(PanelWindow(panel)->geometry()))
+                    << PanelWindow(panel)->windowTitle().toStdString();
+            }
+            ASSERT_EQ(DisplayPanel(settingspanel), 0);
+            ASSERT_EQ(DisplayPanel(aboutpanel), 0);
+            QCoreApplication::processEvents();
+            ASSERT_LT(area.height(), Page(testpanel)->minimumSizeHint().height())
+                << "the screen is not smaller than the main panel";
+            for (int panel : {testpanel, configpanel, settingspanel, aboutpanel}) {
+                QWidget *window = PanelWindow(panel);
+                ASSERT_NE(window, nullptr);
+                SCOPED_TRACE(window->windowTitle().toStdString());
+                EXPECT_TRUE(window->isVisible());
+                const QRect frame = window->frameGeometry();
+                EXPECT_TRUE(area.contains(frame))
+                    << "frame " << frame.width() << "x" << frame.height() << "+" << frame.x() << "+"
+                    << frame.y() << " on " << area.width() << "x" << area.height();
+                auto *scroll = window->findChild<QScrollArea *>();
+                const QRect view = scroll ? scroll->viewport()->rect() : window->rect();
+                QWidget *viewParent = scroll ? scroll->viewport() : window;
+                int controls = 0;
+                for (QWidget *control : window->findChildren<QWidget *>()) {
+                    if (!control->property("controlNumber").isValid())
+                        continue;
+                    ++controls;
+                    if (scroll)
+                        scroll->ensureWidgetVisible(control, 0, 0);
+                    QCoreApplication::processEvents();
+                    const QRect at(control->mapTo(viewParent, QPoint(0, 0)), control->size());
+                    EXPECT_TRUE(view.contains(at))
+                        << control->objectName().toStdString() << " at " << at.x() << "," << at.y()
+                        << " " << at.width() << "x" << at.height();
+                }
+                EXPECT_GT(controls, 0);
             }
             QuitUserInterface(0);
         },

@@ -1,12 +1,14 @@
 // The strip chart's contracts: the values held in the model (not-a-number
 // among them, the last 10 000), the line drawn through all of them with a gap
 // at each value that is not finite, every finite value drawn (a lone one
-// too), the y axis fitted to the finite values, and x-axis ticks on whole
-// reading numbers whose labels name them exactly. The text box's: at its end
-// it follows appended lines and scrolled back it stays, what it shows on the
-// screen after lines are appended (drawn in part, the rest moved) is what a
-// fresh drawing of it shows, and scrolled to its end it shows its widest line
-// whole.
+// too), the y axis fitted to the finite values, x-axis ticks on whole
+// reading numbers whose labels name them exactly, labels written the C way in
+// any locale. The text box's: at its end it follows appended lines and
+// scrolled back it stays, what it shows on the screen after lines are
+// appended (drawn in part, the rest moved) or inserted before others is what
+// a fresh drawing of it shows, scrolled to its end it shows its widest line
+// whole, a click below its last line selects that line, and a drag selection
+// past an edge scrolls it.
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "strip_chart.h"
@@ -15,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
+#include <QtGui/QClipboard>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
 
 #include <cmath>
@@ -225,6 +231,46 @@ TEST_F(Chart, XAxisTicksAreWholeReadingNumbers) {
     }
 }
 
+// The chart writes its tick labels the C way whatever the desktop's locale:
+// under a German one the y axis reads -0.5 and 0.5, not -0,5 and 0,5.
+TEST(ChartLocale, TickLabelsAreWrittenTheCWayUnderAGermanLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegisterPanelCallback("FixturePanelCB", ignorePanel);
+    for (const char *name :
+         {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB", "FixtureButtonCB"})
+        RegisterCtrlCallback(name, ignoreControl);
+    const int panel = LoadPanel(0, kFile, 1);
+    QLocale::setDefault(saved);
+    ASSERT_GT(panel, 0);
+    auto *chart = dynamic_cast<StripChart *>(UiControlWidget(panel, kChart));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    chart->resize(540, 270);
+    const std::vector<double> readings = {-1.0, 1.0, -1.0, 1.0};
+    ASSERT_EQ(PlotStripChart(panel, kChart, readings.data(), static_cast<int>(readings.size()), 0,
+                             0, VAL_DOUBLE),
+              0);
+    QCoreApplication::processEvents();
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+
+    // Each label reads back the C way as its tick, fractions among them.
+    const QVector<double> yTicks = chart->yAxis->tickVector();
+    const QVector<QString> y = chart->yAxis->tickVectorLabels();
+    ASSERT_EQ(y.size(), yTicks.size());
+    int fractions = 0;
+    for (qsizetype i = 0; i < y.size(); ++i) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(y[i], &ok);
+        EXPECT_TRUE(ok && std::abs(value - yTicks[i]) < 1e-9)
+            << y[i].toStdString() << " for " << yTicks[i];
+        fractions += yTicks[i] != std::round(yTicks[i]);
+    }
+    EXPECT_GT(fractions, 0);
+    DiscardPanel(panel);
+    QCoreApplication::processEvents();
+}
+
 // The viewport as the screen shows it (what the paints have left there)
 // against a fresh drawing of it, after the widgets have caught up.
 void expectScreenIsFreshDrawing(TextBox *box, const char *after) {
@@ -280,6 +326,110 @@ TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterAppendsAndScrolls) {
     ASSERT_GT(box->horizontalScrollBar()->maximum(), 5);
     box->horizontalScrollBar()->setValue(5);
     expectScreenIsFreshDrawing(box, "scrolled sideways");
+}
+
+// A line inserted before others is drawn with the rows below it, which move
+// down, and counts for the width: the screen shows a fresh drawing, and a
+// wide line can be scrolled to.
+TEST_F(Chart, TextBoxOnTheScreenIsAFreshDrawingAfterALineIsInsertedBeforeOthers) {
+    auto *box = dynamic_cast<TextBox *>(UiControlWidget(panel, kTextBox));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(DisplayPanel(panel), 0);
+    const struct {
+        int index;
+        std::string text;
+    } inserts[] = {{1, "inserted"}, {0, "first"}, {2, std::string(300, 'w')}};
+    for (const char *line : {"one", "two", "three"})
+        InsertTextBoxLine(panel, kTextBox, -1, line);
+    expectScreenIsFreshDrawing(box, "three lines");
+    for (const auto &insert : inserts) {
+        SCOPED_TRACE(insert.text.substr(0, 10));
+        ASSERT_EQ(InsertTextBoxLine(panel, kTextBox, insert.index, insert.text.c_str()), 0);
+        expectScreenIsFreshDrawing(box, "a line inserted");
+    }
+    const int wide = box->fontMetrics().horizontalAdvance(QString(300, QLatin1Char('w')));
+    EXPECT_GE(box->horizontalScrollBar()->maximum(), wide - box->viewport()->width());
+}
+
+// A text box of lines "line 0", "line 1", ... shown at its top.
+struct LinesBox {
+    explicit LinesBox(int count) : lines(std::make_shared<TextLines>()) {
+        for (int i = 0; i < count; ++i) {
+            const std::string line = "line " + std::to_string(i);
+            lines->append(line.data(), line.size());
+        }
+        box.setLines(lines);
+        box.resize(300, 160);
+        box.show();
+        QCoreApplication::processEvents();
+        box.verticalScrollBar()->setValue(0);
+    }
+    int lineHeight() const { return box.fontMetrics().lineSpacing(); }
+    // The y of line i's middle in the viewport, at the top of the box.
+    int middleOf(int i) const { return 3 + i * lineHeight() + lineHeight() / 2; }
+    TextBox box;
+    std::shared_ptr<TextLines> lines;
+};
+
+// A click below the last line selects the last line; a Shift+click there
+// selects up to it, and copying gives the lines and no more.
+TEST(TextBoxSelection, AClickBelowTheLastLineSelectsTheLastLine) {
+    LinesBox b(3);
+    QWidget *view = b.box.viewport();
+    const int below = view->height() - 2;
+    ASSERT_GT(below, b.middleOf(6)) << "the box shows no room below its lines";
+    const struct {
+        int y;
+        Qt::KeyboardModifiers modifiers;
+        const char *selected;
+    } clicks[] = {
+        {below, Qt::NoModifier, "line 2"},
+        {b.middleOf(1), Qt::NoModifier, "line 1"},
+        {b.middleOf(0), Qt::NoModifier, "line 0"},
+        {below, Qt::ShiftModifier, "line 0\nline 1\nline 2"},
+    };
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.selected);
+        QTest::mouseClick(view, Qt::LeftButton, click.modifiers, QPoint(10, click.y));
+        EXPECT_EQ(b.box.selectedText(), click.selected);
+    }
+    QTest::keyClick(&b.box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "line 0\nline 1\nline 2");
+}
+
+// A drag that passes the lower edge scrolls the view down, and one that
+// passes the upper edge scrolls it up, for as long as the mouse is held
+// there; the selection's moving end is always a line on the screen.
+TEST(TextBoxSelection, ADragPastAnEdgeScrollsTheViewAndShowsTheSelectionsEnd) {
+    LinesBox b(200);
+    QWidget *view = b.box.viewport();
+    QScrollBar *bar = b.box.verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    // The selection runs from line 1 to its moving end, which is on the
+    // screen whole.
+    auto expectEndShown = [&](const char *where) {
+        const QStringList selected = b.box.selectedText().split(QLatin1Char('\n'));
+        ASSERT_FALSE(selected.isEmpty()) << where;
+        const bool down = selected.front() == QLatin1String("line 1");
+        const QString end = down ? selected.back() : selected.front();
+        const int top = b.middleOf(end.mid(5).toInt() - bar->value()) - b.lineHeight() / 2;
+        EXPECT_GE(top, 0) << where << ": " << end.toStdString();
+        EXPECT_LE(top + b.lineHeight(), view->height()) << where << ": " << end.toStdString();
+    };
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, b.middleOf(1)));
+    QTest::mouseMove(view, QPoint(10, view->height() + b.lineHeight()));
+    EXPECT_GT(bar->value(), 0);
+    expectEndShown("just past the lower edge");
+    const int moved = bar->value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > moved + 3; }, 10000))
+        << "held past the lower edge, the view stayed at " << bar->value();
+    expectEndShown("held past the lower edge");
+    const int down = bar->value();
+    QTest::mouseMove(view, QPoint(10, -b.lineHeight()));
+    EXPECT_LT(bar->value(), down);
+    expectEndShown("just past the upper edge");
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, -b.lineHeight()));
+    expectEndShown("released");
 }
 
 // The rightmost column of an image that holds a pixel other than the

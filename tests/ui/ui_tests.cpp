@@ -1,8 +1,9 @@
-// The user-interface run time's contracts: typed control values, text boxes,
-// list and ring items, callbacks only on user actions, the model answering
-// while the widgets catch up once per loop turn, unknown handles refused, the
-// 254-character string limit, panel files and start-up without a display
-// (the strip chart: chart_console_tests.cpp).
+// The user-interface run time's contracts: typed control values (a decimal
+// comma in a real control among them), text boxes, list and ring items,
+// minimised panels shown again, callbacks only on user actions, the model
+// answering while the widgets catch up once per loop turn, unknown handles
+// refused, the 254-character string limit, panel files and start-up without
+// a display (the strip chart: chart_console_tests.cpp).
 #include "ui_runtime.h"
 #include "ui_runtime_qt.h"
 #include "text_box.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -307,6 +309,51 @@ TEST_F(Ui, ARealControlShowsTheShortestPrintfText) {
         turn();
         EXPECT_EQ(real->text().toStdString(), t[1]);
     }
+}
+
+// Under a German desktop locale, whose decimal separator is a comma and whose
+// thousands separator is a point, a real numeric control reads typed numbers
+// the C way: a comma is the decimal point and is shown as one, and no
+// keystroke is dropped: text that is no number shows as typed and gives way
+// to the control's value when it commits (a point is never taken for a
+// thousands separator and dropped).
+TEST(UiNumbers, ARealControlTakesACommaAsTheDecimalPointAndDropsNoKeystroke) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegisterPanelCallback("FixturePanelCB", recordPanel);
+    for (const char *name :
+         {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB", "FixtureButtonCB"})
+        RegisterCtrlCallback(name, recordControl);
+    const int panel = LoadPanel(0, kFile, 1);
+    QLocale::setDefault(saved);
+    ASSERT_GT(panel, 0);
+    auto *real = dynamic_cast<QDoubleSpinBox *>(UiControlWidget(panel, REAL));
+    ASSERT_NE(real, nullptr);
+    const struct {
+        const char *typed;
+        const char *whileTyped;
+        double entered; // the value after Return
+        const char *shown;
+    } cases[] = {
+        {"2,5", "2.5", 2.5, "2.5"},   {"-1,25e-3", "-1.25e-3", -1.25e-3, "-0.00125"},
+        {"0..5", "0..5", 1.5, "1.5"}, {"0.5.", "0.5.", 1.5, "1.5"},
+        {"1x", "1x", 1.5, "1.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(SetCtrlVal(panel, REAL, 1.5), 0);
+        turn();
+        real->selectAll();
+        QTest::keyClicks(real, c.typed);
+        EXPECT_EQ(real->text().toStdString(), c.whileTyped);
+        QTest::keyClick(real, Qt::Key_Return);
+        double got = 0;
+        EXPECT_EQ(GetCtrlVal(panel, REAL, &got), 0);
+        EXPECT_EQ(got, c.entered);
+        EXPECT_EQ(real->text().toStdString(), c.shown);
+    }
+    DiscardPanel(panel);
+    turn();
 }
 
 // What the numeric controls show while a callback runs, and after it, is what
@@ -661,6 +708,27 @@ TEST_F(Ui, ClosingAWindowSendsCloseAndLeavesThePanelShown) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(HidePanel(panel), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+// DisplayPanel shows a panel whatever its window's state: one minimised (and
+// perhaps hidden since) comes back as a normal window.
+TEST_F(Ui, DisplayPanelBringsBackAMinimisedWindow) {
+    QWidget *window = UiPanelWindow(panel);
+    ASSERT_NE(window, nullptr);
+    for (bool hiddenToo : {false, true}) {
+        SCOPED_TRACE(hiddenToo ? "minimised, then hidden" : "minimised");
+        ASSERT_EQ(DisplayPanel(panel), 0);
+        window->showMinimized();
+        if (hiddenToo) {
+            ASSERT_EQ(HidePanel(panel), 0);
+        }
+        turn();
+        ASSERT_TRUE(window->windowState() & Qt::WindowMinimized);
+        ASSERT_EQ(DisplayPanel(panel), 0);
+        turn();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    }
 }
 
 TEST_F(Ui, CallbackMayDiscardItsOwnPanel) {
