@@ -132,10 +132,11 @@ class RealBox : public QDoubleSpinBox {
     }
 };
 
-// An integer numeric control; only tells the number that it shows.
+// An integer numeric control: shows and reads its number in the C locale,
+// whatever the process's locale; only tells the number that it shows.
 class IntegerBox : public QSpinBox {
   public:
-    explicit IntegerBox(QWidget *parent) : QSpinBox(parent) {}
+    explicit IntegerBox(QWidget *parent) : QSpinBox(parent) { setLocale(QLocale::c()); }
     bool shownValue(int *value) const {
         QString t = text();
         int pos = 0;

@@ -21,6 +21,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -352,6 +353,30 @@ TEST(UiNumbers, ARealControlTakesACommaAsTheDecimalPointAndDropsNoKeystroke) {
         EXPECT_EQ(got, c.entered);
         EXPECT_EQ(real->text().toStdString(), c.shown);
     }
+    DiscardPanel(panel);
+    turn();
+}
+
+// Under a desktop locale with digits of its own (Arabic, as in Egypt) an
+// integer control still shows and reads its number the C way.
+TEST(UiNumbers, AnIntegerControlShowsAndReadsItsNumberTheCWay) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const int panel = LoadPanel(0, kFile, 1);
+    QLocale::setDefault(saved);
+    ASSERT_GT(panel, 0);
+    auto *integer = dynamic_cast<QSpinBox *>(UiControlWidget(panel, INTEGER));
+    ASSERT_NE(integer, nullptr);
+    ASSERT_EQ(SetCtrlVal(panel, INTEGER, 42), 0);
+    turn();
+    EXPECT_EQ(integer->text().toStdString(), "42");
+    integer->selectAll();
+    QTest::keyClicks(integer, "17");
+    QTest::keyClick(integer, Qt::Key_Return);
+    int got = 0;
+    EXPECT_EQ(GetCtrlVal(panel, INTEGER, &got), 0);
+    EXPECT_EQ(got, 17);
+    EXPECT_EQ(integer->text().toStdString(), "17");
     DiscardPanel(panel);
     turn();
 }
