@@ -3,6 +3,7 @@
 // revision, manufacturer and model cut out of the identification.
 #include "multimetr_private.h"
 
+#include "c_locale.h"
 #include "visa_custom.h"
 
 #include <cstdio>
@@ -25,15 +26,16 @@ Error:
     return error;
 }
 
-// The driver's fixed revision text; no instrument I/O.
+// The driver's fixed revision text, its numbers written the C way; no
+// instrument I/O.
 MULTIMETR_READ_STRING_CB(multimetrAttrDriverRevision) {
     ViStatus error = VI_SUCCESS;
     ViChar buffer[MULTIMETR_TEXT_BUFFER_SIZE];
 
-    snprintf(buffer, sizeof buffer,
-             "Driver: multimetr %d.%d, Compiler: %s %3.2f, Components: IVIEngine %.2f, "
-             "VISA-Spec %.2f",
-             1, 0, "CVI", 9.01, 4.0, 4.0);
+    CLocale_snprintf(buffer, sizeof buffer,
+                     "Driver: multimetr %d.%d, Compiler: %s %3.2f, Components: IVIEngine %.2f, "
+                     "VISA-Spec %.2f",
+                     1, 0, "CVI", 9.01, 4.0, 4.0);
     DRV_CHECK(Ivi_SetValInStringCallback(vi, attributeId, buffer));
 Error:
     return error;

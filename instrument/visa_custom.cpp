@@ -4,6 +4,7 @@
 // command set, the answers and the words are tables walked by short loops.
 #include "visa_custom.h"
 
+#include "c_locale.h"
 #include "trace_console.h"
 #include "visa.h"
 
@@ -302,7 +303,7 @@ ViInt32 leadingInteger(const char *text) {
         n = sizeof number - 1;
     memcpy(number, text, n);
     char *end = nullptr;
-    double value = strtod(number, &end);
+    double value = CLocale_strtod(number, &end);
     if (end == number)
         return 0;
     if (value <= -2147483648.0)
@@ -466,13 +467,13 @@ ViStatus viCustomPrintf(ViSession io, ViConstString writeFmt, ...) {
                 *s.intVar = va_arg(args, ViInt32);
             if (s.autoRangeOff)
                 *s.autoRangeOff = 0;
-            // The line: the text before the first '%', then the stored value;
-            // both buffers cut at 254 characters.
+            // The line: the text before the first '%', then the stored value
+            // written the C way; both buffers cut at 254 characters.
             if (strchr(command, '%') != nullptr) {
                 if (s.kind == SETTING_REAL)
-                    snprintf(tempstring, TEMPSTRING_SIZE, s.lineFormat, *s.realVar);
+                    CLocale_snprintf(tempstring, TEMPSTRING_SIZE, s.lineFormat, *s.realVar);
                 else
-                    snprintf(tempstring, TEMPSTRING_SIZE, s.lineFormat, (int)*s.intVar);
+                    CLocale_snprintf(tempstring, TEMPSTRING_SIZE, s.lineFormat, (int)*s.intVar);
                 size_t keep = strcspn(command, "%");
                 if (keep > LINE_SIZE - 1)
                     keep = LINE_SIZE - 1;

@@ -1,10 +1,11 @@
 // Configuration of IVI engine sessions: the option string, the configuration
 // store of logical names, resource-name resolution and the default setup.
+#include "c_locale.h"
 #include "ivi_internal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -750,7 +751,7 @@ bool parseInt32(const std::string &text, ViInt32 &out) {
         return false;
     errno = 0;
     char *end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
+    const long long v = CLocale_strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
         return false;
     out = (ViInt32)v;
@@ -777,7 +778,7 @@ const Attribute *setupAttribute(const Session &s, const std::string &name) {
         return a;
     std::string prefix = s.attrs.at(IVI_ATTR_SPECIFIC_DRIVER_PREFIX).str;
     for (char &c : prefix)
-        c = (char)std::toupper((unsigned char)c);
+        c = (char)CLocale_toupper((unsigned char)c);
     prefix += "_ATTR_";
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return nullptr;
@@ -785,13 +786,16 @@ const Attribute *setupAttribute(const Session &s, const std::string &name) {
     return a != nullptr && a->id < IVI_SPECIFIC_PUBLIC_ATTR_BASE ? a : nullptr;
 }
 
+// Reals as the C locale writes them. Out of range are only the texts that
+// overflow to an infinity or underflow to zero; a subnormal result, for which
+// strtod reports ERANGE too, is a double like any other.
 bool parseReal(const std::string &text, ViReal64 &out) {
     if (text.empty())
         return false;
     errno = 0;
     char *end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || *end != '\0')
+    const double v = CLocale_strtod(text.c_str(), &end);
+    if (*end != '\0' || (errno == ERANGE && (v == 0.0 || std::isinf(v))))
         return false;
     out = v;
     return true;

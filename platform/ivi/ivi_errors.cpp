@@ -3,6 +3,7 @@
 // the engine, of the VPP-3.4 driver codes and, through VISA, of VISA's codes.
 #include "ivi_internal.h"
 
+#include "c_locale.h"
 #include "visa.h"
 
 #include <cstdio>
@@ -125,11 +126,12 @@ void appendRecord(std::deque<std::string> &list, std::string text) {
     list.push_back(cutMessage(text.c_str()));
 }
 
+// The shortest "%g" text, written the C way, that reads back as the value.
 std::string realText(ViReal64 value) {
     char buf[64];
     for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-        if (std::strtod(buf, nullptr) == value)
+        CLocale_snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (CLocale_strtod(buf, nullptr) == value)
             break;
     }
     return buf;

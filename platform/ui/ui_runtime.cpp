@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 
+#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -142,6 +143,9 @@ int InitCVIRTEEx(void *hInstance, char *argv[], void *reserved) {
         return 0;
     }
     app = new QApplication(appArgc, appArgv.data());
+    // Qt has set the C library's locale from the environment: numbers go back
+    // to the C form, so that the logs and the console read alike everywhere.
+    std::setlocale(LC_NUMERIC, "C");
     app->setQuitOnLastWindowClosed(false);
     return 1;
 }

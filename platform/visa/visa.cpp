@@ -4,8 +4,9 @@
 // event queue sleeps on its session's condition variable.
 #include "visa.h"
 
+#include "c_locale.h"
+
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -115,9 +116,10 @@ void closeObject(Registry &r, ViObject vi) {
 
 // ---- resource names ----
 
+// Upper case in ASCII: a resource name is the same in every locale.
 std::string upper(std::string s) {
     for (char &c : s)
-        c = (char)std::toupper((unsigned char)c);
+        c = (char)CLocale_toupper((unsigned char)c);
     return s;
 }
 
@@ -139,7 +141,7 @@ bool usbId(const std::string &s) {
     if (s.size() > 2 && s[0] == '0' && s[1] == 'X') {
         std::string hex = s.substr(2);
         return hex.size() <= 4 && std::all_of(hex.begin(), hex.end(), [](char c) {
-                   return std::isxdigit((unsigned char)c) != 0;
+                   return CLocale_isxdigit((unsigned char)c) != 0;
                });
     }
     return decimalIn(s, 0, 0xFFFF);
@@ -147,7 +149,7 @@ bool usbId(const std::string &s) {
 
 bool charsIn(const std::string &s, const char *extra) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [extra](char c) {
-        return std::isalnum((unsigned char)c) || (c != '\0' && std::strchr(extra, c) != nullptr);
+        return CLocale_isalnum((unsigned char)c) || (c != '\0' && std::strchr(extra, c) != nullptr);
     });
 }
 
@@ -309,8 +311,8 @@ ViStatus parseResourceName(const char *name, ViUInt16 &type, ViUInt16 &board) {
             return VI_ERROR_INV_RSRC_NAME;
     const std::string &first = segs[0];
     size_t letters = 0;
-    while (letters < first.size() &&
-           (std::isalpha((unsigned char)first[letters]) || (letters > 0 && first[letters] == '-')))
+    while (letters < first.size() && (CLocale_isalpha((unsigned char)first[letters]) ||
+                                      (letters > 0 && first[letters] == '-')))
         ++letters;
     std::string intf = first.substr(0, letters);
     std::string num = first.substr(letters);

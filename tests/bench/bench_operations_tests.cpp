@@ -2,6 +2,7 @@
 // the reading store and strip chart, and the attribute reader, driven as a
 // user drives them: choices in the rings and the session list, check boxes,
 // typed values and clicks on the run and read buttons.
+#include "../support/locale_scope.h"
 #include "bench_driver.h"
 #include "ui_runtime_qt.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -140,12 +140,6 @@ std::vector<double> ChartValues() {
     EXPECT_EQ(GetStripChartValues(configpanel, CHART, values.data(), MAX_READINGS + 1, &count), 0);
     values.resize(static_cast<size_t>(count < 0 ? 0 : count));
     return values;
-}
-
-std::string Formatted(const char *format, double value) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, value);
-    return line;
 }
 
 void Quit() {
@@ -513,8 +507,8 @@ TEST(BenchRead, EveryReadingIsLoggedWithItsUnitStoredAndPlotted) {
                 EXPECT_EQ(TextLines(testpanel, OPERATION_LOG, operations),
                           CallRecord("multimetr_Read", 0));
                 EXPECT_EQ(TextLines(testpanel, PARAMETER_LOG, parameters),
-                          (Lines_t{Formatted("Value red : %f Volts", DmmValue)}));
-                EXPECT_EQ(std::string(valuestring), Formatted("Value red : %f Volts", DmmValue));
+                          (Lines_t{CFormatted("Value red : %f Volts", DmmValue)}));
+                EXPECT_EQ(std::string(valuestring), CFormatted("Value red : %f Volts", DmmValue));
             }
             EXPECT_EQ(DmmValues.ValuesRed, 3);
             EXPECT_EQ(ChartValues(), taken);
@@ -529,7 +523,7 @@ TEST(BenchRead, EveryReadingIsLoggedWithItsUnitStoredAndPlotted) {
                 RunOperation(READ);
                 taken.push_back(DmmValue);
                 EXPECT_EQ(TextLines(testpanel, PARAMETER_LOG, Lines(testpanel, PARAMETER_LOG) - 1),
-                          (Lines_t{Formatted("Value red : %f ", DmmValue) + units[ring - 1]}));
+                          (Lines_t{CFormatted("Value red : %f ", DmmValue) + units[ring - 1]}));
             }
             EXPECT_EQ(ChartValues(), taken);
 

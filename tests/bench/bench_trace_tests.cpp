@@ -2,6 +2,7 @@
 // simulation), every switch on: open, configure measurement, read and close
 // from the bench, and the driver's and the instrument's lines in the order
 // that their steps write them.
+#include "../support/locale_scope.h"
 #include "attribute_creation_lines.h"
 #include "bench_driver.h"
 #include "ivi_engine.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,8 +84,7 @@ Lines_t ConfigureLines() {
 }
 
 Lines_t ReadLines(double reading) {
-    char answer[64];
-    std::snprintf(answer, sizeof answer, ">>> %le", reading);
+    const std::string answer = CFormatted(">>> %e", reading);
     return Joined({
         {"locked session", "locked season", "viWrite called",
          "calls Ivi_IOSession (attribute IVI_ATTR_IO_SEASON)", "unlocked season", "locked session",

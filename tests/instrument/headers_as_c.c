@@ -1,7 +1,9 @@
 /* Compiled as C: the public headers of the common types, the trace console,
- * the VISA layer and the simulated instrument, used from C code. */
+ * the C-locale conversions, the VISA layer and the simulated instrument, used
+ * from C code. */
 #include "vitypes.h"
 #include "trace_console.h"
+#include "c_locale.h"
 #include "visa.h"
 #include "visa_custom.h"
 

@@ -27,6 +27,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionButton>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -229,8 +230,11 @@ TEST_F(Ui, ARealControlShowsAndTakesAFullDouble) {
         SCOPED_TRACE(v);
         ASSERT_EQ(SetCtrlVal(panel, REAL, v), 0);
         turn();
-        const QString shown = real->text();
-        EXPECT_EQ(std::strtod(shown.toUtf8().constData(), nullptr), v) << shown.toStdString();
+        // Read back the C way (from_chars), whatever the process's locale.
+        const std::string shown = real->text().toStdString();
+        double back = 0.0;
+        std::from_chars(shown.data(), shown.data() + shown.size(), back);
+        EXPECT_EQ(back, v) << shown;
         double got = 0;
         EXPECT_EQ(GetCtrlVal(panel, REAL, &got), 0);
         EXPECT_EQ(got, v);
