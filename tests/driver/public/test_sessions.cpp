@@ -604,8 +604,11 @@ TEST_F(StoreSessions, SetupLinesTakeEveryNameOfTheHeader) {
         EXPECT_EQ(byName.status, byId.status);
         std::string message = byName.message;
         const std::string quoted = "\"" + name + "\"";
+        std::string quotedId = "\"";
+        quotedId += std::to_string(id);
+        quotedId += '"';
         for (size_t at = message.find(quoted); at != std::string::npos; at = message.find(quoted))
-            message.replace(at, quoted.size(), "\"" + std::to_string(id) + "\"");
+            message.replace(at, quoted.size(), quotedId);
         EXPECT_EQ(message, byId.message);
         EXPECT_EQ(byName.values, byId.values);
     }
