@@ -245,11 +245,11 @@ ViStatus fileError(std::string &elaboration, const std::string &path, ViStatus s
 }
 
 // strerror_r comes in two forms: the GNU one returns the text, the POSIX one
-// fills the buffer.
-inline const char *errorText(const char *text, const char *) {
+// fills the buffer. Only one of the two is called on a given system.
+[[maybe_unused]] inline const char *errorText(const char *text, const char *) {
     return text;
 }
-inline const char *errorText(int, const char *buffer) {
+[[maybe_unused]] inline const char *errorText(int, const char *buffer) {
     return buffer;
 }
 
