@@ -28,6 +28,9 @@ int CLocale_vsnprintf(char *buffer, size_t size, const char *format, va_list arg
 static inline int CLocale_toupper(int c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
+static inline int CLocale_tolower(int c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
 static inline int CLocale_isalpha(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

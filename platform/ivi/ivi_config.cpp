@@ -40,7 +40,7 @@ inline bool blank(char c) {
 }
 
 inline unsigned char lowerByte(char c) {
-    return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : (unsigned char)c;
+    return (unsigned char)CLocale_tolower((unsigned char)c);
 }
 
 // The text from its first non-blank character on.
