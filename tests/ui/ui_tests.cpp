@@ -316,6 +316,16 @@ TEST_F(Ui, ARealControlShowsTheShortestPrintfText) {
     }
 }
 
+// Loads the fixture's panel as on a desktop of the given locale: the controls
+// are built under it, and the default locale is given back at once.
+int loadFixtureUnder(const QLocale &locale) {
+    const QLocale saved;
+    QLocale::setDefault(locale);
+    const int panel = LoadPanel(0, kFile, 1);
+    QLocale::setDefault(saved);
+    return panel;
+}
+
 // Under a German desktop locale, whose decimal separator is a comma and whose
 // thousands separator is a point, a real numeric control reads typed numbers
 // the C way: a comma is the decimal point and is shown as one, and no
@@ -323,14 +333,11 @@ TEST_F(Ui, ARealControlShowsTheShortestPrintfText) {
 // to the control's value when it commits (a point is never taken for a
 // thousands separator and dropped).
 TEST(UiNumbers, ARealControlTakesACommaAsTheDecimalPointAndDropsNoKeystroke) {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     RegisterPanelCallback("FixturePanelCB", recordPanel);
     for (const char *name :
          {"FixtureRingCB", "FixtureCheckCB", "FixtureStringCB", "FixtureButtonCB"})
         RegisterCtrlCallback(name, recordControl);
-    const int panel = LoadPanel(0, kFile, 1);
-    QLocale::setDefault(saved);
+    const int panel = loadFixtureUnder(QLocale(QLocale::German, QLocale::Germany));
     ASSERT_GT(panel, 0);
     auto *real = dynamic_cast<QDoubleSpinBox *>(UiControlWidget(panel, REAL));
     ASSERT_NE(real, nullptr);
@@ -364,10 +371,7 @@ TEST(UiNumbers, ARealControlTakesACommaAsTheDecimalPointAndDropsNoKeystroke) {
 // Under a desktop locale with digits of its own (Arabic, as in Egypt) an
 // integer control still shows and reads its number the C way.
 TEST(UiNumbers, AnIntegerControlShowsAndReadsItsNumberTheCWay) {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-    const int panel = LoadPanel(0, kFile, 1);
-    QLocale::setDefault(saved);
+    const int panel = loadFixtureUnder(QLocale(QLocale::Arabic, QLocale::Egypt));
     ASSERT_GT(panel, 0);
     auto *integer = dynamic_cast<QSpinBox *>(UiControlWidget(panel, INTEGER));
     ASSERT_NE(integer, nullptr);
