@@ -46,6 +46,8 @@ class ScopedLocale {
 };
 
 // printf under the C locale on this thread, whatever the process's locale.
+// Made apart from the system's own C-locale formatting, so that a fault
+// there cannot write the tests' expected texts too.
 inline std::string CFormatted(const char *format, ...) __attribute__((format(printf, 1, 2)));
 inline std::string CFormatted(const char *format, ...) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
