@@ -755,14 +755,16 @@ TEST_F(ConfigStore, EveryLineEndEndsALine) {
 }
 
 // A UTF-8 byte-order mark, as editors write it, is skipped where it starts
-// the file, and only there: elsewhere it is text of its line.
+// the file, and only there: elsewhere it is text of its line. A file of the
+// mark alone, as an editor saves an empty file, is an empty store.
 TEST_F(ConfigStore, ByteOrderMarkAtTheStartIsSkipped) {
     const std::string mark = "\xEF\xBB\xBF";
     struct Case {
         std::string text;
-        int line; // of the failure, 0 when Dmm resolves to A
+        int line; // of the failure, 0 when Dmm resolves to A, -1 when it names no entry
     };
     const Case cases[] = {
+        {mark, -1},
         {mark + "[Dmm]\nresource = A\n", 0},
         {mark + "# a comment\n[Dmm]\nresource = A\n", 0},
         {mark + "\n[Dmm]\nresource = A\ncolour = red\n", 4},
@@ -776,9 +778,10 @@ TEST_F(ConfigStore, ByteOrderMarkAtTheStartIsSkipped) {
         ViBoolean logical = VI_FALSE;
         Ivi_ClearErrorInfo(VI_NULL);
         const ViStatus st = resolve("Dmm", "", rsrc, opts, logical);
-        if (c.line == 0) {
+        if (c.line <= 0) {
             ASSERT_EQ(st, VI_SUCCESS) << errorOf(VI_NULL).elaboration;
-            EXPECT_EQ(rsrc, "A");
+            EXPECT_EQ(rsrc, c.line == 0 ? "A" : "Dmm");
+            EXPECT_EQ(logical, c.line == 0 ? VI_TRUE : VI_FALSE);
         } else {
             EXPECT_EQ(st, IVI_ERROR_INVALID_FILE_FORMAT);
             expectLineMessage(errorOf(VI_NULL).elaboration, c.line, path);
@@ -837,7 +840,9 @@ TEST_F(ConfigStore, SetupIntegersAreDecimal) {
 TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
     write("[Dmm]\nresource = GPIB0::7::INSTR\noptions = Simulate=1\n"
           "[Named]\nresource = GPIB0::8::INSTR\noptions = Simulate=1, LogicalName=Dmm\n"
-          "[Empty]\nresource = GPIB0::9::INSTR\noptions = Simulate=1, LogicalName=\n");
+          "[Empty]\nresource = GPIB0::9::INSTR\noptions = Simulate=1, LogicalName=\n"
+          "[Lower]\nresource = GPIB0::10::INSTR\noptions = logicalname=Other\n"
+          "[Setup]\nresource = GPIB0::11::INSTR\noptions = DriverSetup=LogicalName\n");
     struct Case {
         const char *resource;
         const char *options;
@@ -852,9 +857,12 @@ TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
         // store's: without a value too.
         {"GPIB0::1::INSTR", "Simulate=1, LogicalName=", IVI_ERROR_BAD_OPTION_NAME},
         {"Empty", "", IVI_ERROR_BAD_OPTION_NAME},
+        // An option's name has no case, in the store as in the caller's string.
+        {"Lower", "", IVI_ERROR_BAD_OPTION_NAME},
         // DriverSetup takes the rest of the string: that is its text, no item.
         {"Dmm", "DriverSetup=LogicalName=X", VI_SUCCESS},
         {"Dmm", "Simulate=1, DriverSetup=Model:X,LogicalName=Y", VI_SUCCESS},
+        {"Setup", "", VI_SUCCESS},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.resource) + " " + c.options);
@@ -872,7 +880,7 @@ TEST_F(ConfigStore, LogicalNameItemIsTheEnginesOwn) {
             ViChar text[256];
             ASSERT_EQ(Ivi_GetAttributeViString(s.vi, VI_NULL, IVI_ATTR_LOGICAL_NAME, 0, 256, text),
                       0);
-            EXPECT_STREQ(text, "Dmm");
+            EXPECT_STREQ(text, c.resource);
         }
     }
 }

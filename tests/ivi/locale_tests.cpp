@@ -1,8 +1,10 @@
 // The configuration store under the locales of other countries: setup
 // values read as the C locale reads them and logical names matched in ASCII,
-// whatever locale the calling program has set.
+// whatever locale the calling program has set; and the C-locale formatting
+// beside a thread's own locale.
 #include "../support/locale_scope.h"
 #include "../support/scoped_store.h"
+#include "c_locale.h"
 #include "ivi_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,14 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <locale.h>
 
 namespace {
 
@@ -113,8 +120,54 @@ TEST_P(StoreLocale, NamesMatchWithoutRegardToCaseInAscii) {
         EXPECT_EQ(query, VI_TRUE);
         EXPECT_EQ(interchange, VI_TRUE);
     }
+    // The alphabet's ends, A and Z, are letters with a case too.
+    const struct {
+        const char *stored;
+        const char *asked;
+    } ends[] = {{"DmmZ", "dmmz"}, {"ADmm", "admm"}, {"dmmz", "DMMZ"}, {"admm", "ADMM"}};
+    for (const auto &e : ends) {
+        SCOPED_TRACE(std::string(e.stored) + " asked as " + e.asked);
+        store.write(std::string("[") + e.stored + "]\nresource = GPIB0::7::INSTR\n");
+        ViChar rsrc[256], opts[256];
+        ViBoolean logical = VI_FALSE;
+        ASSERT_EQ(Ivi_GetInfoFromResourceName(e.asked, "", rsrc, opts, &logical), VI_SUCCESS)
+            << errorOf(VI_NULL).elaboration;
+        EXPECT_EQ(logical, VI_TRUE);
+        EXPECT_STREQ(rsrc, "GPIB0::7::INSTR");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StoreLocale, ::testing::ValuesIn(kOtherLocales), LocaleTestName);
+
+class ThreadLocale : public ::testing::TestWithParam<const char *> {};
+
+// A thread that has a locale of its own (uselocale) keeps it through a
+// C-locale formatting call: its own snprintf writes a decimal comma before
+// and after the call, while the process's locale stays the C one.
+TEST_P(ThreadLocale, CLocaleFormattingLeavesTheThreadsOwnLocale) {
+    ASSERT_STREQ(std::localeconv()->decimal_point, ".");
+    const locale_t own = newlocale(LC_ALL_MASK, GetParam(), (locale_t)0);
+    ASSERT_NE(own, (locale_t)0) << "the locale " << GetParam()
+                                << " is missing; scripts/setup.sh makes it";
+    std::vector<std::string> written;
+    std::thread thread([&] {
+        const locale_t previous = uselocale(own);
+        char text[32];
+        auto ownText = [&] {
+            std::snprintf(text, sizeof text, "%.1f", 0.5);
+            return std::string(text);
+        };
+        written.push_back(ownText());
+        CLocale_snprintf(text, sizeof text, "%.1f", 0.5);
+        written.push_back(text);
+        written.push_back(ownText());
+        uselocale(previous);
+    });
+    thread.join();
+    freelocale(own);
+    EXPECT_EQ(written, (std::vector<std::string>{"0,5", "0.5", "0,5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ThreadLocale, ::testing::ValuesIn(kOtherLocales), LocaleTestName);
 
 } // namespace

@@ -398,8 +398,9 @@ TEST(TextBoxSelection, AClickBelowTheLastLineSelectsTheLastLine) {
 }
 
 // A drag that passes the lower edge scrolls the view down, and one that
-// passes the upper edge scrolls it up, for as long as the mouse is held
-// there; the selection's moving end is always a line on the screen.
+// passes the upper edge scrolls it up, a few pixels past it as a line past
+// it, for as long as the mouse is held there; the selection's moving end is
+// always a line on the screen.
 TEST(TextBoxSelection, ADragPastAnEdgeScrollsTheViewAndShowsTheSelectionsEnd) {
     LinesBox b(200);
     QWidget *view = b.box.viewport();
@@ -417,16 +418,25 @@ TEST(TextBoxSelection, ADragPastAnEdgeScrollsTheViewAndShowsTheSelectionsEnd) {
         EXPECT_LE(top + b.lineHeight(), view->height()) << where << ": " << end.toStdString();
     };
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, b.middleOf(1)));
-    QTest::mouseMove(view, QPoint(10, view->height() + b.lineHeight()));
+    ASSERT_GT(b.lineHeight(), 3);
+    QTest::mouseMove(view, QPoint(10, view->height() + 2)); // less than a line past it
     EXPECT_GT(bar->value(), 0);
+    expectEndShown("a few pixels past the lower edge");
+    const int fewPast = bar->value();
+    QTest::mouseMove(view, QPoint(10, view->height() + b.lineHeight()));
+    EXPECT_GT(bar->value(), fewPast);
     expectEndShown("just past the lower edge");
     const int moved = bar->value();
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > moved + 3; }, 10000))
         << "held past the lower edge, the view stayed at " << bar->value();
     expectEndShown("held past the lower edge");
     const int down = bar->value();
-    QTest::mouseMove(view, QPoint(10, -b.lineHeight()));
+    QTest::mouseMove(view, QPoint(10, -3)); // less than a line past it
     EXPECT_LT(bar->value(), down);
+    expectEndShown("a few pixels past the upper edge");
+    const int fewAbove = bar->value();
+    QTest::mouseMove(view, QPoint(10, -b.lineHeight()));
+    EXPECT_LT(bar->value(), fewAbove);
     expectEndShown("just past the upper edge");
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, -b.lineHeight()));
     expectEndShown("released");

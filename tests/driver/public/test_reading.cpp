@@ -22,7 +22,8 @@ struct SimulatedRangeCase {
     const char *name;
     ViInt32 function;
     ViReal64 range; // 0 leaves the default range (auto range on)
-    ViReal64 upper; // readings lie from 0 to this
+    ViReal64 upper; // readings lie from 0 to this; NaN: every reading is NaN
+    const char *options = kSimulate;
 };
 
 void PrintTo(const SimulatedRangeCase &c, std::ostream *os) {
@@ -35,6 +36,9 @@ const SimulatedRangeCase kSimulatedRanges[] = {
     {"AutoRangeOffDcVolts", MULTIMETR_VAL_DC_VOLTS, MULTIMETR_VAL_AUTO_RANGE_OFF, 1000.0},
     {"AutoRangeOnceResistance", MULTIMETR_VAL_2_WIRE_RES, MULTIMETR_VAL_AUTO_RANGE_ONCE,
      100000000.0},
+    // Range check off lets a range of NaN through: it is a range as it stands.
+    {"NaNRangeUnchecked", MULTIMETR_VAL_DC_VOLTS, NAN, NAN,
+     "Simulate=1,RangeCheck=0,QueryInstrStatus=1,Cache=1"},
 };
 
 class SimulatedReadings : public Reading,
@@ -44,16 +48,23 @@ class SimulatedReadings : public Reading,
 // the same range: the auto-range settings stand for a real range.
 TEST_P(SimulatedReadings, LieWithinTheRange) {
     const SimulatedRangeCase &c = GetParam();
-    ViSession vi = open(kSimulate);
+    ViSession vi = open(c.options);
     if (c.function != 0) {
         ASSERT_EQ(multimetr_ConfigureMeasurement(vi, c.function, c.range, 0.001), VI_SUCCESS);
     }
-    bool aboveTenth = false;
+    auto expectWithin = [&](ViReal64 reading) {
+        if (std::isnan(c.upper)) {
+            EXPECT_TRUE(std::isnan(reading)) << reading;
+        } else {
+            EXPECT_GE(reading, 0.0);
+            EXPECT_LE(reading, c.upper);
+        }
+    };
+    bool aboveTenth = std::isnan(c.upper);
     for (int i = 0; i < 50; i++) {
         ViReal64 reading = -1.0;
         ASSERT_EQ(multimetr_Read(vi, 10, &reading), VI_SUCCESS);
-        EXPECT_GE(reading, 0.0);
-        EXPECT_LE(reading, c.upper);
+        expectWithin(reading);
         aboveTenth = aboveTenth || reading > c.upper / 10.0;
     }
     EXPECT_TRUE(aboveTenth) << "readings do not use the range";
@@ -62,10 +73,8 @@ TEST_P(SimulatedReadings, LieWithinTheRange) {
     ViInt32 count = -1;
     ASSERT_EQ(multimetr_ReadMultiPoint(vi, 10, 20, readings, &count), VI_SUCCESS);
     EXPECT_EQ(count, 20);
-    for (ViReal64 r : readings) {
-        EXPECT_GE(r, 0.0);
-        EXPECT_LE(r, c.upper);
-    }
+    for (ViReal64 r : readings)
+        expectWithin(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SimulatedReadings, ::testing::ValuesIn(kSimulatedRanges),
