@@ -97,8 +97,9 @@ int QuitUserInterface(int returnCode);
  *                    the first item that carries the value)
  *   numeric          int or double, as the control holds (SetCtrlVal clamps
  *                    to the control's range)
- *   string           char *: at most UI_MAX_STRING_LENGTH characters; a longer
- *                    text is cut; GetCtrlVal needs a buffer of 255 bytes
+ *   string           char *: at most UI_MAX_STRING_LENGTH bytes of UTF-8; a
+ *                    longer text is cut; GetCtrlVal needs a buffer of 255
+ *                    bytes
  * SetCtrlVal never calls a callback. */
 int GetCtrlVal(int panel, int control, void *value);
 int SetCtrlVal(int panel, int control, ...);
